@@ -1,0 +1,7 @@
+#include "game/framework/GameInfo.h"
+
+namespace game {
+
+std::string_view GameName() { return "blockclimb"; }
+
+} // namespace game
