@@ -111,8 +111,8 @@ void App::Frame(float frameTime) {
     e.RunHooks(FrameStep::Input); // 2
     e.world.RunPendingStarts();   // 3
     e.routines.DrainReady();
-    constexpr double kStep = Time::kFixedDeltaTime; // 4
-    while (e.time.fixedTime + kStep <= e.time.time + 1e-9) {
+    constexpr double kStep = static_cast<double>(Time::kFixedDeltaTime); // 4
+    while (e.time.fixedTime + kStep <= e.time.time + 1e-7) {
         e.time.fixedTime += kStep;
         e.time.inFixedStep = true;
         e.world.RunFixedUpdates();
