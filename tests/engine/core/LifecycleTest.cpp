@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,32 @@ TEST_F(Lifecycle, PerFrameHooksThatATypeLacksAreNotCalledAgain) {
     Step(3);
     EXPECT_EQ(counter.updates, 3);
     EXPECT_EQ(app.engine().world.updateCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AFailingHookIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : engine::Component {
+        void Start() override { throw std::runtime_error("start broke"); }
+        void Update() override { throw std::runtime_error("update broke"); }
+    };
+    struct Healthy : engine::Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    MakeWith<Faulty>("faulty");
+    auto& healthy = MakeWith<Healthy>("healthy");
+    int hooks = 0;
+    app.AddStepHook(engine::FrameStep::Animate, [] { throw std::runtime_error("hook broke"); });
+    app.AddStepHook(engine::FrameStep::Animate, [&] { ++hooks; });
+    Step(2);
+    EXPECT_EQ(healthy.updates, 2);
+    EXPECT_EQ(hooks, 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Start of 'faulty': start broke"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Update of 'faulty': update broke"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "hook broke"));
 }
 
 } // namespace
