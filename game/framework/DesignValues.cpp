@@ -54,4 +54,36 @@ float IncomingBlock::GetTimeForIncomingBlock(unsigned int rows) {
     return ClampedLerp(maxTimeBetweenIncomnigHazard, minTimeBetweenIncomnigHazard, fraction);
 }
 
+bool Critter::ChanceOfCritter() {
+    return Zub2RandomUtilities::SharedRandom().NextDouble() <= 0.3f;
+}
+
+int TreasureData::GetStarForTreasureUnlock(Treasure treasure) {
+    switch (treasure) {
+    case Treasure::TitaniumHammer:
+        return 6;
+    case Treasure::ElevatorPass:
+        return 9;
+    case Treasure::GraphicsWrench:
+        return 12;
+    case Treasure::KeyRing:
+        return 24;
+    case Treasure::ChestOHats:
+        return 15;
+    case Treasure::Strongbox:
+        return 18;
+    case Treasure::CritterCodex:
+        return 27;
+    case Treasure::DeliverySlip:
+        return 30;
+    case Treasure::SlimeMoon:
+        return 36;
+    case Treasure::GlitchChip:
+        return 42;
+    case Treasure::EnergyDeflector:
+        return 48;
+    }
+    return std::numeric_limits<int>::max();
+}
+
 } // namespace game::DesignValues
