@@ -129,6 +129,66 @@ public:
     static inline EventFor<HandleCritterGet> OnCritterGet;
     static inline EventFor<HandleCritterSlotUnlock> OnCritterSlotUnlock;
 
+    // Coins, stars, the key, heights and the run.
+
+    // Adds coins up to the wallet cap; raises OnCoinChange with the amount actually added.
+    static void AddCoins(std::uint32_t value);
+    // Spends coins (the balance stops at 0); raises OnCoinChange with minus the amount asked.
+    static void SubtractCoins(std::uint32_t value);
+    // The balance has reached the wallet cap.
+    static bool AtMaxNuts();
+    // 500 coins, or 2000 with the Strongbox treasure.
+    static std::uint32_t WalletCap();
+    // A completed mission's star.
+    static void AddStar(const std::string& missionName, const MissionParameters& parameters);
+    static void GiveKey();
+    static void RemoveKey();
+    // Records the row of the block the player now stands on (height is that row plus one).
+    static void SetHeight(std::uint32_t height);
+    // The start of a fresh run.
+    static void ResetRunData();
+    // The player steps through a portal.
+    static void EnterPortal();
+
+    // Unlocks, equipment, critter slots and treasures.
+
+    static bool IsCharacterUnlocked(PlayableCharacter character);
+    static int NumberOfUnlockedCharacters();
+    static void UnlockCharacter(PlayableCharacter character);
+    static void SetActiveCharacter(PlayableCharacter character);
+    static PlayableCharacter ActiveCharacter();
+
+    static bool IsHatUnlocked(Hat hat);
+    static int NumberOfUnlockedHats();
+    static void UnlockHat(Hat hat);
+    static void EquipHat(Hat hat);
+    static Hat CurrentEquippedHat();
+    static bool IsHatEquipped(Hat hat);
+
+    static bool IsCritterUnlocked(Critter critter);
+    static int NumberOfUnlockedCritters();
+    // The first catch of a critter.
+    static void UnlockCritter(Critter critter);
+    static bool IsCritterEquipped(Critter critter);
+    static void EquipCritter(Critter critter, int slot);
+    static void UnequipCritter(Critter critter);
+    static Critter GetCritterInSlot(int slot);
+    static int GetSlotForCritter(Critter critter);
+    static bool IsSlotOccupied(int slot);
+    // Opens one critter slot, up to three.
+    static void IncrementCritterSlot();
+    static void IncreaseCritterSlots(int to);
+    static void ClearCritterSlots();
+
+    static bool HasTreasure(Treasure treasure);
+    static bool CanCollectTreasure(Treasure treasure);
+    static void UnlockTreasure(Treasure treasure);
+    // Grants a treasure whatever the stars.
+    static void ForceUnlockTreasure(Treasure treasure);
+
+    // The mission, slam and slide side tutorials have all been seen.
+    static bool CompletedSideTutorials();
+
     // The only way for other code to raise OnPlayerDeath.
     static void InvokeOnPlayerDeath(DeathType deathType);
     // Raises OnSingleNutPickup; callers add the coin first.

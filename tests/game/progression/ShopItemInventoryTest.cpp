@@ -48,6 +48,10 @@ struct EntryCase {
     bool locked;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShopEntryTest : public testing::TestWithParam<EntryCase> {};
 
 std::span<const ShopItem> KindOf(const std::string& kind) {
