@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+// The look of a world; the numbers name the sprites and records of each environment. There is no 0.
+enum class Environment {
+    Desert = 1,
+    Forest = 2,
+    Underground = 3,
+    Secret = 4,
+};
+
+std::string_view ToString(Environment value);
+// Parses an enum name as written in the code; none for an unknown name.
+std::optional<Environment> ParseEnvironment(std::string_view name);
+
+} // namespace game

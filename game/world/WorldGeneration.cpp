@@ -1,0 +1,903 @@
+#include "game/world/WorldGeneration.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/framework/DesignValues.h"
+#include "game/framework/ListExtensions.h"
+#include "game/framework/SeededRandom.h"
+#include "game/framework/Zub2RandomUtilities.h"
+#include "game/world/Patch.h"
+#include "game/world/SecretRoomGenerators.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+bool IsOnOffHazard(const BlockData& cell) {
+    return BlockData::IsOnOffHazardBlock(cell);
+}
+
+bool NoneOfTypeNear(const BlockGrid& grid, int x, int y, BlockType type, int radius) {
+    const int x0 = std::max(0, x - radius);
+    const int x1 = std::min(grid.Width() - 1, x + radius);
+    const int y0 = std::max(0, y - radius);
+    const int y1 = std::min(grid.Height() - 1, y + radius);
+    for (int cx = x0; cx <= x1; ++cx) {
+        for (int cy = y0; cy <= y1; ++cy) {
+            if (grid.At(cx, cy).Type() == type) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr int MineSpacing = 4;
+constexpr int SpinnerTurretSpacing = 7;
+
+// The weighted hazard choice; noneNear(type, radius) answers the spacing tests.
+template <class NoneNear>
+BlockType ChooseHazard(const BlockGrid& grid, int x, int y, const HazardContext& context,
+                       SeededRandom& random, WeightedTable<BlockType>& weights, NoneNear&& noneNear) {
+    weights.clear();
+    const QDifficultyManager& difficulty = context.Difficulty;
+    float regular = difficulty.RegularBlockWeight();
+    const int world = difficulty.Inputs().World;
+    const std::int64_t row =
+        static_cast<std::int64_t>(difficulty.Inputs().TotalHeight) + y + difficulty.ZudododedRowModifier();
+    const auto passes = [&](const HazardReq& req) {
+        return HazardReq::Passes(req, world, row, context.Environment);
+    };
+    const auto admit = [&](BlockType type) {
+        weights.emplace_back(type, 1.0f);
+        regular += 1.0f;
+    };
+    if (grid.Read(x, y).Top() && passes(DesignValues::Mine::Req) && noneNear(BlockType::Mine, MineSpacing)) {
+        admit(BlockType::Mine);
+    }
+    if (passes(DesignValues::FourWayTurret::Req) &&
+        noneNear(BlockType::FourWayTurret, DesignValues::FourWayTurret::MinSpacing)) {
+        admit(BlockType::FourWayTurret);
+    }
+    if (!grid.IsSolid(x, y - 1) && !grid.IsSolid(x, y + 1)) {
+        if (passes(DesignValues::Brittle::Req)) {
+            admit(BlockType::BrittleBlock);
+        }
+        if (passes(DesignValues::Phase::Req)) {
+            admit(BlockType::Phase);
+        }
+    }
+    if (passes(DesignValues::SpinnerTurret::Req) &&
+        noneNear(BlockType::SpinnerTurret, SpinnerTurretSpacing)) {
+        admit(BlockType::SpinnerTurret);
+    }
+    weights.emplace_back(BlockType::Block, regular);
+    return Zub2RandomUtilities::GetWeightedRandomItem(weights, random);
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+} // namespace
+
+struct WorldGeneration::RowState {
+    int index = 0;
+    int floorY = 0;
+    int yMax = 0;
+    int h = 0;
+    bool portalRow = false;
+    int minX = 1;
+    bool hasDeadEnd = false;
+    std::vector<std::shared_ptr<Patch>> patches;
+    std::vector<ModuleConnection> current;
+    std::vector<ModuleConnection> next;
+};
+
+WorldGeneration::WorldGeneration(GenerationContext context)
+    : context_(std::move(context)), difficulty_(context_.Difficulty()),
+      random_(context_.Random != nullptr ? context_.Random : &Zub2RandomUtilities::SharedRandom()) {}
+
+WorldGeneration::~WorldGeneration() = default;
+
+ModuleBuildContext WorldGeneration::BuilderContext() {
+    return ModuleBuildContext{&grid_, random_, random_, difficulty_, context_.Debug.LogWorldGenDetails};
+}
+
+void WorldGeneration::UseGrid(BlockGrid grid) {
+    grid_ = std::move(grid);
+    width_ = grid_.Width();
+    height_ = grid_.Height();
+    mid_ = width_ / 2;
+    const ModuleBuildContext builder = BuilderContext();
+    generators_ = {std::make_shared<SlopeRightModuleGenerator>(builder),
+                   std::make_shared<SlopeLeftModuleGenerator>(builder),
+                   std::make_shared<SlopeRightTwiceModuleGenerator>(builder),
+                   std::make_shared<SlopeLeftTwiceModuleGenerator>(builder),
+                   std::make_shared<SlopeLeftAndRightModuleGenerator>(builder),
+                   std::make_shared<ZigZagModuleGenerator>(builder)};
+    nothingGenerator_ = std::make_shared<EmptyModuleGeneration>(builder);
+    areas_ = ModuleAreaTable(height_ / DesignValues::RowSize.Min(), width_ / 6);
+}
+
+void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps) {
+    const auto started = std::chrono::steady_clock::now();
+    SetUp();
+    BuildRows();
+
+    ClearRowZeroJunctions();
+    DressCells();
+    ClearItemsOffOnOffHazards();
+    PlaceFirstWorldTreasureCells();
+    PlaceDevelopmentTestSet();
+    PlaceWildCritter();
+    secretRoomMaps.clear();
+    BuildSecretRooms(secretRoomMaps);
+
+    homeMap = Map(std::move(grid_), std::move(areas_), mid_, 1);
+
+    if (context_.Debug.LogWorldGenDetails) {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+        engine::Log::Info("Generation time: " + Seconds(spent.count()));
+        std::string builders = "Builders used:\n";
+        for (const auto& [name, count] : tally_) {
+            builders += name + ": " + std::to_string(count) + "\n";
+        }
+        engine::Log::Info(builders);
+    }
+}
+
+void WorldGeneration::SetUp() {
+    UseGrid(BlockGrid(difficulty_.WorldWidth(), difficulty_.WorldHeight()));
+    patches_.clear();
+    tally_.clear();
+    for (auto& placed : placedHazards_) {
+        placed.clear();
+    }
+    portalRow_ = -1;
+    portalPlaced_ = false;
+
+    BlockData& spawn = grid_.At(mid_, 1);
+    spawn.SetSolidLayers(1);
+    spawn.SetTop(true);
+    spawn.EditMeta().Junction = true;
+}
+
+void WorldGeneration::BuildRows() {
+    RowState row;
+    row.current = {ModuleConnection(nullptr, mid_ - 1, mid_ - 1, 0, PatchDirection::None),
+                   ModuleConnection(nullptr, mid_ + 1, mid_ + 1, 0, PatchDirection::None)};
+    row.floorY = 2;
+    row.yMax = DesignValues::RowSize.Max() + 1;
+    row.h = row.yMax + 1 - row.floorY;
+    while (true) {
+        const int lookAhead = row.yMax + 1 + DesignValues::RowSize.Max();
+        row.portalRow = lookAhead >= height_;
+        BuildRow(row);
+        const int nextHeight = DesignValues::RowSize.Next(*random_);
+        row.current = std::move(row.next);
+        row.next.clear();
+        ++row.index;
+        if (lookAhead >= height_) {
+            break;
+        }
+        row.floorY = row.yMax + 1;
+        row.h = nextHeight;
+        row.yMax = row.floorY + row.h - 1;
+    }
+    if (!portalPlaced_) {
+        engine::Log::Error(engine::Format("World generation made no portal (world {0}, portal row {1})",
+                                          context_.World, portalRow_));
+    }
+}
+
+void WorldGeneration::BuildRow(RowState& row) {
+    if (row.portalRow) {
+        // Set before any module of the row, so that a portal row without a module never leaves the previous
+        // map's value in place.
+        portalRow_ = row.yMax;
+        SetPortalY(row.yMax);
+    }
+    row.minX = 1;
+    row.hasDeadEnd = false;
+    row.patches.clear();
+    for (int c = 0; c < static_cast<int>(row.current.size()); ++c) {
+        ColumnStep(row, c);
+    }
+    for (const auto& patch : row.patches) {
+        patch->Build(grid_, *random_, patch->BuildTime() != PatchBuildTime::BuildDuringGeneration,
+                     context_.Debug.LogWorldGenDetails);
+    }
+    patches_.insert(patches_.end(), row.patches.begin(), row.patches.end());
+}
+
+bool WorldGeneration::IsSafeDeadEnd(const RowState& row, int c) const {
+    if (c < 1) {
+        return false;
+    }
+    const ModuleConnection& entrance = row.current[static_cast<std::size_t>(c)];
+    return std::abs(row.current[static_cast<std::size_t>(c - 1)].X - entrance.PrevExit.x) <= 1;
+}
+
+std::shared_ptr<Patch> WorldGeneration::MakeDeadEndPatch(const ModuleConnection& entrance) {
+    auto patch =
+        std::make_shared<Patch>(PatchBuildTime::BuildDuringGeneration, PatchType::DeadEnd,
+                                entrance.PrevExit.x, entrance.PrevExit.y, 1.0f, entrance.PatchDir, 0.0f);
+    if (BlockData* cell = grid_.Find(entrance.PrevExit.x, entrance.PrevExit.y)) {
+        cell->EditMeta().Patch = patch;
+    }
+    return patch;
+}
+
+void WorldGeneration::RecordDeadEnd(RowState& row, int c, int minX, int maxX, bool markEntranceCell) {
+    const ModuleConnection& entrance = row.current[static_cast<std::size_t>(c)];
+    const int last = static_cast<int>(row.current.size()) - 1;
+    row.patches.push_back(MakeDeadEndPatch(entrance));
+    if (markEntranceCell) {
+        if (BlockData* cell = grid_.Find(entrance.X, row.floorY)) {
+            cell->EditMeta().DeadEnd = true;
+        }
+    }
+    if (BlockData* cell = grid_.Find(entrance.PrevExit.x, entrance.PrevExit.y)) {
+        cell->EditMeta().DeadEnd = true;
+    }
+    areas_.Set(row.index, c,
+               std::make_shared<ModuleArea>(std::min(minX, maxX), std::max(minX, maxX), row.floorY, row.yMax,
+                                            entrance, c == 0, c == last, true));
+    row.hasDeadEnd = true;
+}
+
+void WorldGeneration::Tally(std::string_view name) {
+    for (auto& [builder, count] : tally_) {
+        if (builder == name) {
+            ++count;
+            return;
+        }
+    }
+    tally_.emplace_back(std::string(name), 1);
+}
+
+void WorldGeneration::ColumnStep(RowState& row, int c) {
+    const bool details = context_.Debug.LogWorldGenDetails;
+    const bool deadEndLogs = context_.Debug.LogDeadEnds;
+    const int n = static_cast<int>(row.current.size());
+    const int last = n - 1;
+    const ModuleConnection entrance = row.current[static_cast<std::size_t>(c)];
+    const int x = entrance.X;
+    const int h = row.h;
+    const int i = row.index;
+    if (details) {
+        engine::Log::Info(engine::Format("Row {0} entrance/col {1} is at {2}", i, c, x));
+    }
+
+    int minX = row.minX;
+    if (c == 0) {
+        minX = std::max(1, x - h - random_->Next(0, 3));
+    } else if (c == last) {
+        minX = std::max(minX, x - h - random_->Next(0, 2));
+    }
+    int maxX = 0;
+    if (c == last) {
+        maxX = std::min(x + h + random_->Next(0, 2), width_ - 2);
+    } else if (c > 0) {
+        maxX = std::min(x + h + random_->Next(0, 2),
+                        row.current[static_cast<std::size_t>(c + 1)].X - entranceBuffer);
+    } else {
+        maxX = std::min(x + h, row.current[1].X - entranceBuffer);
+    }
+    row.minX = minX;
+
+    const bool edge = c == 0 || c == last;
+    const int half = (minX + maxX) / 2;
+    const int minUpperBound = edge ? x - h : half - 3;
+    int moduleMinX = minX;
+    if (minUpperBound >= minX) {
+        moduleMinX = std::min(x, random_->Next(minX, minUpperBound));
+    }
+    if (details) {
+        engine::Log::Info(engine::Format("row {0} col {1} moduleMinX {2} moduleMinXUpperBound {3} minX {4}",
+                                         i, c, moduleMinX, minUpperBound, minX));
+    }
+    const int maxLowerBound = edge ? x + h : half + 3;
+    int moduleMaxX = maxLowerBound;
+    if (maxLowerBound <= maxX) {
+        moduleMaxX = std::max(x, random_->Next(maxLowerBound, maxX));
+    }
+    if (details) {
+        engine::Log::Info(engine::Format("row {0} col {1} moduleMaxX {2} moduleMaxXLowerBound {3} maxX {4}",
+                                         i, c, moduleMaxX, maxLowerBound, maxX));
+    }
+
+    if (maxX - minX < minModuleWidth) {
+        if (IsSafeDeadEnd(row, c)) {
+            if (deadEndLogs) {
+                engine::Log::Info(engine::Format("SAFE DEADEND at row {0} col {1}", i, c));
+            }
+            return;
+        }
+        if (deadEndLogs) {
+            engine::Log::Info(
+                engine::Format("DEAD END CASE 1 row {0} column {1}, minX {2} maxX {3} minModuleWidth {4}", i,
+                               c, minX, maxX, minModuleWidth));
+        }
+        RecordDeadEnd(row, c, minX, maxX, true);
+        row.minX = std::min(minX, maxX);
+        return;
+    }
+
+    std::shared_ptr<ModuleArea> area;
+    std::vector<ModuleConnection> exits;
+    if (i == 0) {
+        const ModuleBuildContext builder = BuilderContext();
+        std::shared_ptr<ModuleGenerator> generator;
+        if (c == 0) {
+            generator = std::make_shared<SlopeLeftTwiceModuleGenerator>(builder);
+            area = std::make_shared<ModuleArea>(x + 1 - 2 * h, x, row.floorY, row.yMax, entrance, c == 0,
+                                                c == last, false);
+        } else {
+            generator = std::make_shared<SlopeRightTwiceModuleGenerator>(builder);
+            area = std::make_shared<ModuleArea>(x, x + 2 * h - 1, row.floorY, row.yMax, entrance, c == 0,
+                                                c == last, false);
+        }
+        if (details) {
+            engine::Log::Info(
+                engine::Format("row {0} column {1} chose generator {2}", i, c, generator->Name()));
+        }
+        area->Generator = generator;
+        exits = generator->Build(area);
+    } else {
+        if (moduleMaxX < moduleMinX) {
+            // Reversed bounds leave no room for a module: the entrance is a dead end like a narrow one.
+            engine::Log::Warning(engine::Format("row {0} col {1} has no room between {2} and {3}", i, c,
+                                                moduleMinX, moduleMaxX));
+            RecordDeadEnd(row, c, minX, maxX, true);
+            return;
+        }
+        area = std::make_shared<ModuleArea>(moduleMinX, moduleMaxX, row.floorY, row.yMax, entrance, c == 0,
+                                            c == last, false);
+        exits = findAndApplyModule(area, i, c, last, row.floorY, n > 1 && !row.hasDeadEnd, i > 0);
+    }
+
+    row.next.insert(row.next.end(), exits.begin(), exits.end());
+    if (!exits.empty()) {
+        areas_.Set(i, c, area);
+        const std::shared_ptr<ModuleArea>& previous = areas_.At(i, c - 1);
+        if (c >= 1 && previous && previous->IsDeadEnd) {
+            const ModuleConnection& before = row.current[static_cast<std::size_t>(c - 1)];
+            const GridPoint p = before.PrevExit;
+            if (grid_.IsSolid(p.x + 1, p.y) || grid_.IsSolid(p.x + 1, p.y + 1)) {
+                if (deadEndLogs) {
+                    engine::Log::Info(engine::Format("REDACTING DEAD END at {0}, {1}", p.x, p.y));
+                }
+                areas_.Clear(i, c - 1);
+                if (BlockData* cell = grid_.Find(p.x, p.y)) {
+                    cell->EditMeta().DeadEnd = false;
+                    cell->EditMeta().Patch = nullptr;
+                }
+                if (BlockData* cell = grid_.Find(before.X, row.floorY)) {
+                    cell->EditMeta().DeadEnd = false;
+                }
+            }
+        }
+    } else if (IsSafeDeadEnd(row, c)) {
+        if (deadEndLogs) {
+            engine::Log::Info(engine::Format("SAFE DEADEND at row {0} col {1}", i, c));
+        }
+    } else {
+        if (deadEndLogs) {
+            const auto& parent = entrance.Parent;
+            const std::string_view parentName =
+                parent && parent->Generator ? parent->Generator->Name() : std::string_view("none");
+            engine::Log::Info(
+                engine::Format("DEAD END CASE 2 row {0} column {1} parent generator {2}", i, c, parentName));
+        }
+        RecordDeadEnd(row, c, minX, maxX, false);
+    }
+
+    row.patches.insert(row.patches.end(), area->Patches.begin(), area->Patches.end());
+    if (row.portalRow) {
+        for (const ModuleConnection& exit : exits) {
+            if (BlockData* cell = grid_.Find(exit.X, row.yMax)) {
+                cell->SetSolidLayers(1);
+                cell->SetPortal();
+                portalPlaced_ = true;
+            }
+        }
+    }
+    if (!row.next.empty()) {
+        if (details) {
+            engine::Log::Info(engine::Format("SETTING Minx: last exit X {0} module.XMax {1}",
+                                             row.next.back().X, area->XMax));
+        }
+    }
+    if (!row.next.empty() && row.next.back().X >= area->XMax) {
+        row.minX = area->XMax + entranceBuffer;
+        if (details) {
+            engine::Log::Info(engine::Format("ADDED full buffer at row {0} col {1}", i, c));
+        }
+    } else if (row.current.back().X >= area->XMax) {
+        row.minX = area->XMax + 1;
+        if (details) {
+            engine::Log::Info(engine::Format("ADDED HALF buffer at row {0} col {1}", i, c));
+        }
+    } else {
+        row.minX = area->XMax;
+        if (details) {
+            engine::Log::Info("Set minX to previous module's XMax");
+        }
+    }
+    if (area->Generator) {
+        Tally(area->Generator->Name());
+    }
+}
+
+std::size_t WorldGeneration::PickByWeight(const std::vector<int>& weights, int r) {
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        r -= weights[i];
+        if (r <= 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::vector<ModuleConnection> WorldGeneration::findAndApplyModule(const std::shared_ptr<ModuleArea>& area,
+                                                                  int row, int column, int maxColumn,
+                                                                  int floorY, bool allowDeadEnd,
+                                                                  bool allowBonusArea) {
+    std::vector<std::shared_ptr<ModuleGenerator>> candidates;
+    int total = 0;
+    if (column == 0) {
+        if (auto chosen = chooseFirstColumnGenerator(*area, row)) {
+            candidates.push_back(std::move(chosen));
+        }
+    } else if (column == maxColumn) {
+        if (auto chosen = chooseLastColumnGenerator(*area, row)) {
+            candidates.push_back(std::move(chosen));
+        }
+    } else {
+        for (const auto& generator : generators_) {
+            if (generator->CanBuild(*area)) {
+                candidates.push_back(generator);
+                total += generator->BuildWeight();
+            }
+        }
+    }
+    if (allowDeadEnd && nothingGenerator_->CanBuild(*area)) {
+        candidates.push_back(nothingGenerator_);
+        total += 1;
+    }
+    if (candidates.empty()) {
+        return {};
+    }
+    const int r = random_->Next(total);
+    std::vector<int> weights;
+    weights.reserve(candidates.size());
+    for (const auto& candidate : candidates) {
+        weights.push_back(candidate->BuildWeight());
+    }
+    const std::shared_ptr<ModuleGenerator> chosen = candidates[PickByWeight(weights, r)];
+    if (context_.Debug.LogWorldGenDetails) {
+        engine::Log::Info(
+            engine::Format("row {0} column {1} chose generator {2}", row, column, chosen->Name()));
+    }
+    area->Generator = chosen;
+    std::vector<ModuleConnection> exits = chosen->Build(area);
+
+    if (allowBonusArea && chosen->CanBuildBonusArea(*area)) {
+        const bool always =
+            area->IsWorldEdge() &&
+            (chosen->SinglePath() || area->LastBonusPathDepth() >=
+                                         DesignValues::BonusArea::MaxModuleDepthBetweenBonusAreasOnWorldEdge);
+        if (always || difficulty_.RandomChanceOfBonusArea(*random_)) {
+            chosen->BuildBonusArea(*area, chooseBonusItem(floorY, true, height_, *random_));
+        }
+    }
+    return exits;
+}
+
+std::shared_ptr<ModuleGenerator> WorldGeneration::chooseFirstColumnGenerator(const ModuleArea& area,
+                                                                             int row) {
+    const ModuleBuildContext builder = BuilderContext();
+    WeightedTable<std::shared_ptr<ModuleGenerator>> table;
+    const auto offer = [&](std::shared_ptr<ModuleGenerator> generator, float weight) {
+        if (generator->CanBuild(area)) {
+            table.emplace_back(std::move(generator), weight);
+        }
+    };
+    offer(std::make_shared<SlopeLeftAndRightModuleGenerator>(builder), 0.4f);
+    if (row >= 2) {
+        offer(std::make_shared<SlopeLeftModuleGenerator>(builder), 0.1f);
+        offer(std::make_shared<SlopeRightModuleGenerator>(builder), 0.1f);
+    }
+    return Zub2RandomUtilities::GetWeightedRandomItem(table, *random_);
+}
+
+std::shared_ptr<ModuleGenerator> WorldGeneration::chooseLastColumnGenerator(const ModuleArea& area, int row) {
+    const ModuleBuildContext builder = BuilderContext();
+    const bool details = context_.Debug.LogWorldGenDetails;
+    WeightedTable<std::shared_ptr<ModuleGenerator>> table;
+    const auto offer = [&](std::shared_ptr<ModuleGenerator> generator, float weight) {
+        const bool canBuild = generator->CanBuild(area);
+        if (details) {
+            engine::Log::Info(engine::Format("chooseLastColumnGen: generator {0} can build? {1}",
+                                             generator->Name(), canBuild));
+        }
+        if (canBuild) {
+            table.emplace_back(std::move(generator), weight);
+        }
+    };
+    offer(std::make_shared<SlopeLeftAndRightModuleGenerator>(builder), 0.8f);
+    if (row >= 2) {
+        offer(std::make_shared<SlopeLeftModuleGenerator>(builder), 0.1f);
+        offer(std::make_shared<SlopeRightModuleGenerator>(builder), 0.1f);
+        offer(std::make_shared<ZigZagModuleGenerator>(builder), 0.1f);
+    }
+    if (table.empty()) {
+        if (details) {
+            engine::Log::Info("chooseLastColumnGen: forcing SlopeRight");
+        }
+        return std::make_shared<SlopeRightModuleGenerator>(builder);
+    }
+    return Zub2RandomUtilities::GetWeightedRandomItem(table, *random_);
+}
+
+ModuleGenerator::BonusItem WorldGeneration::chooseBonusItem(int y, bool allowElevator, int mapHeight,
+                                                            SeededRandom& random) {
+    namespace Weights = DesignValues::BonusArea::BonusItem;
+    WeightedTable<ModuleGenerator::BonusItem> table;
+    table.emplace_back(ModuleGenerator::BonusItem::Crate, Weights::ChanceOfCrate);
+    if (allowElevator) {
+        table.emplace_back(ModuleGenerator::BonusItem::Elevator, Weights::ChanceOfElevator);
+    }
+    const float heightFraction = static_cast<float>(y) / static_cast<float>(mapHeight);
+    if (heightFraction >= DesignValues::BonusArea::MinHeightPercentForSpecialSecretDoorBehavior) {
+        table.emplace_back(ModuleGenerator::BonusItem::SecretRoomDoor, Weights::ChanceOfSecretRoomNearPortal);
+    } else {
+        table.emplace_back(ModuleGenerator::BonusItem::SecretRoom, Weights::ChanceOfSecretRoom);
+    }
+    return Zub2RandomUtilities::GetWeightedRandomItem(table, random);
+}
+
+// The passes after the rows.
+
+void WorldGeneration::ClearRowZeroJunctions() {
+    for (const int x : {mid_ - 1, mid_ + 1, mid_ - 8, mid_ + 8}) {
+        if (BlockData* cell = grid_.Find(x, 2)) {
+            cell->EditMeta().Junction = false;
+        }
+    }
+}
+
+BlockType WorldGeneration::DecideOnHazard(const BlockGrid& grid, int x, int y, const HazardContext& context,
+                                          SeededRandom& random) {
+    WeightedTable<BlockType> weights;
+    return ChooseHazard(grid, x, y, context, random, weights,
+                        [&](BlockType type, int radius) { return NoneOfTypeNear(grid, x, y, type, radius); });
+}
+
+BlockType WorldGeneration::decideOnHazard(int x, int y) {
+    // During generation every hazard of the grid was placed by this pass, so the spacing tests look them up
+    // instead of scanning the square around each cell.
+    const HazardContext hazards{difficulty_, context_.Environment};
+    return ChooseHazard(grid_, x, y, hazards, *random_, hazardWeight_, [&](BlockType type, int radius) {
+        for (const GridPoint& placed : placedHazards_[static_cast<std::size_t>(type)]) {
+            if (std::abs(placed.x - x) <= radius && std::abs(placed.y - y) <= radius) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool WorldGeneration::HasElevatorLanding(const BlockGrid& grid, int x, int y, int minRise, int maxRise) {
+    for (int k = minRise; k < maxRise && y + k < grid.Height(); ++k) {
+        if (grid.IsSolid(x, y + k) && !grid.IsSolid(x, y + k + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorldGeneration::CheckElevator(int x, int y) {
+    const int minRise = static_cast<int>(DesignValues::ElevatorMoveHeight.min());
+    const int maxRise = static_cast<int>(DesignValues::ElevatorMoveHeight.max());
+    if (HasElevatorLanding(grid_, x, y, minRise, maxRise)) {
+        return;
+    }
+    const bool details = context_.Debug.LogWorldGenDetails;
+    if (details) {
+        engine::Log::Info(engine::Format("ELEVATOR illegal at {0},{1}", x, y));
+    }
+    BlockData& cell = grid_.At(x, y);
+    cell.SetSolidLayers(1);
+    cell.RemoveItem();
+    const ModuleGenerator::BonusItem replacement = chooseBonusItem(y, false, height_, *random_);
+    if (details) {
+        engine::Log::Info(engine::Format("ELEVATOR replaced with {0}", ToString(replacement)));
+    }
+    switch (replacement) {
+    case ModuleGenerator::BonusItem::SecretRoomDoor:
+        cell.SetSecretRoomDoor();
+        break;
+    case ModuleGenerator::BonusItem::SecretRoom:
+        cell.SetSecretRoom();
+        break;
+    case ModuleGenerator::BonusItem::Crate: {
+        cell.SetTop(true);
+        const int layers = difficulty_.GetSolidLayerCount(y + 1, *random_);
+        if (BlockData* above = grid_.Find(x, y + 1)) {
+            above->SetType(BlockType::Crate);
+            above->SetSolidLayers(layers);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WorldGeneration::DressCells() {
+    const FluffContext fluff{random_, difficulty_, portalRow_, context_.Owns(Treasure::DeliverySlip),
+                             context_.TutorialFinished && context_.Debug.BottomRowItems};
+    for (int x = 0; x < width_; ++x) {
+        for (int y = height_ - 1; y >= 1; --y) {
+            BlockData& cell = grid_.At(x, y);
+            if (y >= 10 && cell.Solid() && cell.Type() == BlockType::Block) {
+                const BlockType type = decideOnHazard(x, y);
+                if (type != BlockType::Block) {
+                    cell.SetType(type);
+                    cell.SetSolidLayers(1);
+                    placedHazards_[static_cast<std::size_t>(type)].push_back({x, y});
+                }
+            }
+            if (cell.Item() != BlockItem::None && grid_.IsSolid(x, y + 1)) {
+                cell.RemoveItem();
+            }
+            if (cell.Item() == BlockItem::Elevator) {
+                CheckElevator(x, y);
+            } else if (IsFluffAllowedAt(grid_, x, y)) {
+                TryAddingFluffAt(grid_, x, y, *random_, 0, fluff);
+            }
+            if (ShouldGetTopper(grid_, x, y)) {
+                cell.SetTop(true);
+            }
+        }
+    }
+}
+
+void WorldGeneration::ClearItemsOffOnOffHazards() {
+    for (int x = 0; x < width_; ++x) {
+        for (int y = 1; y <= height_ - 2; ++y) {
+            BlockData& cell = grid_.At(x, y);
+            const BlockItem item = cell.Item();
+            if ((item == BlockItem::SecretRoom || item == BlockItem::Portal) && IsOnOffHazard(cell)) {
+                cell.SetType(BlockType::Block);
+            } else if (item == BlockItem::Elevator) {
+                cell.SetType(BlockType::Block);
+            }
+        }
+    }
+}
+
+void WorldGeneration::PlaceFirstWorldTreasureCells() {
+    if (context_.World != 1) {
+        return;
+    }
+    if (context_.Owns(Treasure::KeyRing)) {
+        if (BlockData* step = grid_.Find(mid_ - 1, 0)) {
+            step->SetSolidLayers(1);
+            step->SetTop(true);
+        }
+        if (BlockData* key = grid_.Find(mid_ - 2, 0)) {
+            key->SetSolidLayers(1);
+            key->SetTop(true);
+            key->SetSecretRoom();
+            key->EditMeta().TreasureItem = true;
+        }
+    }
+    if (context_.Owns(Treasure::ElevatorPass)) {
+        if (BlockData* step = grid_.Find(mid_ + 1, 0)) {
+            step->SetSolidLayers(1);
+            step->SetTop(true);
+        }
+        if (BlockData* elevator = grid_.Find(mid_ + 2, 0)) {
+            elevator->SetSolidLayers(1);
+            elevator->SetElevator();
+            elevator->EditMeta().TreasureItem = true;
+            const int minRise = static_cast<int>(DesignValues::ElevatorPassMoveHeight.min());
+            const int maxRise = static_cast<int>(DesignValues::ElevatorPassMoveHeight.max());
+            if (!HasElevatorLanding(grid_, mid_ + 2, 0, minRise, maxRise)) {
+                elevator->EditMeta().TreasureOutOfOrder = true;
+            }
+        }
+    }
+}
+
+void WorldGeneration::PlaceDevelopmentTestSet() {
+    if (!context_.Debug.BottomRowItems) {
+        return;
+    }
+    const auto cell = [this](int x, int y) { return grid_.Find(x, y); };
+    if (context_.Debug.BottomRowCritters) {
+        if (BlockData* spawn = cell(mid_ - 3, 2)) {
+            spawn->SetCritterSpawn();
+        }
+    } else {
+        const std::array<std::pair<int, BlockType>, 4> hazards{{{mid_ - 9, BlockType::Phase},
+                                                                {mid_ - 10, BlockType::BrittleBlock},
+                                                                {mid_ - 11, BlockType::Mine},
+                                                                {mid_ - 12, BlockType::FourWayTurret}}};
+        for (const auto& [x, type] : hazards) {
+            if (BlockData* hazard = cell(x, 1)) {
+                hazard->SetSolidLayers(1);
+                hazard->SetType(type);
+            }
+        }
+    }
+    for (const int x : {mid_ - 4, mid_ - 5}) {
+        if (BlockData* room = cell(x, 2)) {
+            room->SetSecretRoom();
+        }
+    }
+    if (BlockData* door = cell(mid_ - 6, 2)) {
+        door->SetSecretRoomDoor();
+    }
+    const int crateLayers = DesignValues::RandomCrateSolidLayers(*random_);
+    if (BlockData* crate = cell(mid_ + 4, 3)) {
+        crate->SetType(BlockType::Crate);
+        crate->SetSolidLayers(crateLayers);
+    }
+    if (!grid_.IsSolid(mid_ + 2, 0)) {
+        for (const int x : {mid_ + 1, mid_ + 2, mid_ + 3}) {
+            if (BlockData* floor = cell(x, 0)) {
+                floor->SetSolidLayers(1);
+            }
+        }
+        if (BlockData* elevator = cell(mid_ + 3, 0)) {
+            elevator->SetElevator();
+            elevator->SetTop(false);
+        }
+    }
+    if (!grid_.IsSolid(mid_ - 1, 0)) {
+        if (BlockData* portal = cell(mid_ - 1, 0)) {
+            portal->SetSolidLayers(1);
+            portal->SetPortal();
+            portal->SetTop(false);
+        }
+    }
+}
+
+void WorldGeneration::PlaceWildCritter() {
+    if (!context_.CanSpawnWildCritter || !context_.CanSpawnWildCritter(*random_)) {
+        return;
+    }
+    const int x = Zub2RandomUtilities::FiftyFifty(*random_) ? mid_ - 2 : mid_ + 2;
+    // The climb ends at the top row: a column without a standing place gets no critter.
+    for (int y = 3; y < height_ - 1; ++y) {
+        BlockData* cell = grid_.Find(x, y);
+        if (cell != nullptr && cell->Solid() && !grid_.IsSolid(x, y + 1)) {
+            cell->SetCritterSpawn();
+            return;
+        }
+    }
+}
+
+void WorldGeneration::BuildSecretRooms(std::vector<Map>& secretRoomMaps) {
+    const auto& pool = SecretRoomGenerators::Generators();
+    for (int i = 0; i < DesignValues::SecretRoomPoolSize; ++i) {
+        BlockGrid room(DesignValues::SecretRoomWidth, DesignValues::SecretRoomHeight);
+        const SecretRoomGenerators::SecretRoomGenerator* builder =
+            ListExtensions::RandomElement(pool, *random_);
+        secretRoomMaps.push_back(builder->Build(std::move(room), *random_));
+    }
+}
+
+// Dressing operations shared with the rooms and the tutorial map.
+
+bool WorldGeneration::IsFluffAllowedAt(const BlockGrid& grid, int x, int y) {
+    if (!grid.Contains(x + 1, y + 2)) {
+        return false;
+    }
+    const BlockData& cell = grid.Read(x, y);
+    if (!cell.Solid() || cell.Item() != BlockItem::None) {
+        return false;
+    }
+    const BlockData& below = grid.Read(x, y - 1);
+    if (IsOnOffHazard(cell) || IsOnOffHazard(below)) {
+        return false;
+    }
+    const BlockData& above = grid.Read(x, y + 1);
+    const BlockData& twoAbove = grid.Read(x, y + 2);
+    if (below.Solid() || above.Solid() || twoAbove.Solid()) {
+        return false;
+    }
+    if (grid.Read(x - 1, y + 1).Type() == BlockType::Crate ||
+        grid.Read(x + 1, y + 1).Type() == BlockType::Crate) {
+        return false;
+    }
+    if (grid.Read(x - 1, y + 2).Meta().Bonus || grid.Read(x + 1, y + 2).Meta().Bonus) {
+        return false;
+    }
+    return !above.Meta().PatchPath && !twoAbove.Meta().PatchPath;
+}
+
+bool WorldGeneration::chanceOfFluffCoin(SeededRandom& random, const QDifficultyManager& difficulty) {
+    return random.NextDouble() - static_cast<double>(difficulty.ZudododedCoinChanceModifier()) <
+           static_cast<double>(DesignValues::ChanceOfFluffCoin);
+}
+
+void WorldGeneration::TryAddingFluffAt(BlockGrid& grid, int x, int y, SeededRandom& random,
+                                       int forceFluffHeight, const FluffContext& context) {
+    const BlockData* base = grid.Find(x, y);
+    if (base == nullptr || base->Meta().Bonus || base->Meta().Junction) {
+        return;
+    }
+    if (context.KeepLowRowsFree && y <= 2) {
+        return;
+    }
+    SeededRandom& shared = *context.Shared;
+    int height = 0;
+    bool grow = true;
+    if (forceFluffHeight > 0) {
+        height = forceFluffHeight;
+    } else if (shared.NextDouble() <= static_cast<double>(context.Difficulty.ChanceForFluff())) {
+        height = context.Difficulty.FluffBlockHeight(shared);
+    } else {
+        grow = false;
+    }
+    int k = 0;
+    while (grow) {
+        const int r = y + k + 1;
+        const BlockData& next = grid.Read(x, y + k + 2);
+        const BlockData& afterNext = grid.Read(x, y + k + 3);
+        if (r >= context.PortalY + DesignValues::MaxPortalRowFluffBlockHeight || y + k + 3 >= grid.Height() ||
+            next.Solid() || next.Meta().PatchPath || afterNext.Solid() || afterNext.Meta().PatchPath) {
+            break;
+        }
+        BlockData& cell = grid.At(x, r);
+        cell.EditMeta().Fluff = true;
+        cell.SetSolidLayers(context.Difficulty.GetSolidLayerCount(r, shared));
+        if (k + 1 < height) {
+            if (cell.Type() == BlockType::Block && context.DeliverySlip && random.NextDouble() < 0.1) {
+                cell.SetType(BlockType::Crate);
+                cell.EditMeta().TreasureCrate = true;
+            }
+            ++k;
+            continue;
+        }
+        k = height;
+        break;
+    }
+    BlockData* top = grid.Find(x, y + k);
+    if (top == nullptr) {
+        return;
+    }
+    top->SetSolidLayers(1);
+    top->SetTop(true);
+    if (top->Type() == BlockType::Crate) {
+        top->SetType(BlockType::Block);
+    }
+    if (chanceOfFluffCoin(random, context.Difficulty) && !grid.IsSolid(x, y + k + 1)) {
+        top->SetCoin();
+    }
+}
+
+bool WorldGeneration::ShouldGetTopper(const BlockGrid& grid, int x, int y) {
+    if (!grid.Contains(x, y + 1)) {
+        return false;
+    }
+    const BlockData& cell = grid.Read(x, y);
+    const BlockData& above = grid.Read(x, y + 1);
+    return cell.Solid() && (!above.Solid() || above.Type() == BlockType::Crate) &&
+           cell.Item() != BlockItem::Elevator && cell.Type() != BlockType::Crate;
+}
+
+} // namespace game
