@@ -1,0 +1,253 @@
+#include "engine/store/FileStore.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// JSON has no non-finite numbers; these spellings keep such floats through a save.
+constexpr std::string_view NaNText = "NaN";
+constexpr std::string_view InfinityText = "Infinity";
+constexpr std::string_view NegativeInfinityText = "-Infinity";
+
+Json FloatToJson(float value) {
+    if (std::isnan(value)) {
+        return std::string(NaNText);
+    }
+    if (std::isinf(value)) {
+        return std::string(value > 0 ? InfinityText : NegativeInfinityText);
+    }
+    return value;
+}
+
+std::optional<float> FloatFromJson(const Json& value) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text == NaNText) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (text == InfinityText) {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (text == NegativeInfinityText) {
+            return -std::numeric_limits<float>::infinity();
+        }
+        return std::nullopt;
+    }
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
+
+std::optional<int> IntFromJson(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "read error";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::int64_t UnixTime() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::filesystem::path FreeName(const std::filesystem::path& base) {
+    std::error_code error;
+    if (!std::filesystem::exists(base, error)) {
+        return base;
+    }
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = base.string() + "." + std::to_string(n);
+        if (!std::filesystem::exists(candidate, error)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace
+
+FileStore::FileStore(std::filesystem::path folder)
+    : folder_(std::move(folder)), path_(folder_ / std::string(FileName)) {
+    ReadFile();
+}
+
+std::unique_ptr<FileStore> FileStore::OpenDefault() {
+    return std::make_unique<FileStore>(Application::DataFolder());
+}
+
+std::string FileStore::Serialize(const StoreContents& contents) {
+    Json ints = Json::object();
+    for (const auto& [key, value] : contents.ints) {
+        ints[key] = value;
+    }
+    Json floats = Json::object();
+    for (const auto& [key, value] : contents.floats) {
+        floats[key] = FloatToJson(value);
+    }
+    Json strings = Json::object();
+    for (const auto& [key, value] : contents.strings) {
+        strings[key] = value;
+    }
+    Json document = Json::object();
+    document["ints"] = std::move(ints);
+    document["floats"] = std::move(floats);
+    document["strings"] = std::move(strings);
+    // Invalid UTF-8 in a value is replaced rather than failing the whole save.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<StoreContents> FileStore::Parse(std::string_view text, std::string& error) {
+    const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        error = "the document is not an object";
+        return std::nullopt;
+    }
+    StoreContents contents;
+    for (const auto& [section, values] : document.items()) {
+        if (section != "ints" && section != "floats" && section != "strings") {
+            error = Format("unknown section \"{0}\"", section);
+            return std::nullopt;
+        }
+        if (!values.is_object()) {
+            error = Format("section \"{0}\" is not an object", section);
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : values.items()) {
+            bool ok = false;
+            if (section == "ints") {
+                const auto number = IntFromJson(value);
+                ok = number.has_value() && contents.ints.emplace(key, *number).second;
+            } else if (section == "floats") {
+                const auto number = FloatFromJson(value);
+                ok = number.has_value() && contents.floats.emplace(key, *number).second;
+            } else {
+                ok = value.is_string() && contents.strings.emplace(key, value.get<std::string>()).second;
+            }
+            if (!ok) {
+                error = Format("value \"{0}\" in \"{1}\" has the wrong type", key, section);
+                return std::nullopt;
+            }
+        }
+    }
+    // One key names one value; a key in two sections cannot come from this store.
+    for (const auto& [key, value] : contents.ints) {
+        if (contents.floats.contains(key) || contents.strings.contains(key)) {
+            error = Format("key \"{0}\" is stored twice", key);
+            return std::nullopt;
+        }
+    }
+    for (const auto& [key, value] : contents.floats) {
+        if (contents.strings.contains(key)) {
+            error = Format("key \"{0}\" is stored twice", key);
+            return std::nullopt;
+        }
+    }
+    return contents;
+}
+
+void FileStore::ReadFile() {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path_, error);
+    if (error || status.type() == std::filesystem::file_type::not_found) {
+        return; // a first launch: nothing stored yet
+    }
+    std::string reason;
+    std::optional<StoreContents> contents;
+    if (status.type() != std::filesystem::file_type::regular) {
+        reason = "not a regular file";
+    } else if (const auto text = ReadWholeFile(path_, reason)) {
+        contents = Parse(*text, reason);
+    }
+    if (contents) {
+        ReplaceContents(std::move(*contents));
+        return;
+    }
+    brokenReason_ = reason;
+    brokenFileInPlace_ = !MoveAsideBrokenFile(reason);
+}
+
+bool FileStore::MoveAsideBrokenFile(std::string_view reason) {
+    const auto target = FreeName(path_.string() + ".corrupt-" + std::to_string(UnixTime()));
+    std::error_code error;
+    std::filesystem::rename(path_, target, error);
+    if (error) {
+        Log::Error(Format("The store {0} cannot be read ({1}) and could not be moved aside ({2}); the store "
+                          "starts empty and will not overwrite it",
+                          path_.string(), reason, error.message()));
+        return false;
+    }
+    movedAside_ = target;
+    Log::Error(
+        Format("The store {0} cannot be read ({1}); it was moved aside as {2} and the store starts empty",
+               path_.string(), reason, target.string()));
+    return true;
+}
+
+bool FileStore::Save() {
+    if (brokenFileInPlace_) {
+        brokenFileInPlace_ = !MoveAsideBrokenFile(brokenReason_);
+        if (brokenFileInPlace_) {
+            Log::Error(Format("Not saving the store: {0} still holds the only copy of a broken store",
+                              path_.string()));
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) {
+        Log::Error(Format("Could not create the data folder {0}: {1}", folder_.string(), error.message()));
+        return false;
+    }
+    return WriteFileAtomically(path_, Serialize(Contents()), fault_);
+}
+
+} // namespace engine
