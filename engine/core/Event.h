@@ -19,17 +19,14 @@ concept HasLifeToken = requires(const T& t) {
 // A list of handlers. Adding appends (duplicates allowed); removing drops the last occurrence of the same
 // owner and method; raising calls the handlers in the order they were added, over a snapshot taken when the
 // raise starts, so handlers may add or remove handlers (their own included) while it runs.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
-    template <class C, class M>
-    void Add(C* owner, M C::*method) {
+    template <class C, class M> void Add(C* owner, M C::*method) {
         entries_.push_back(MakeEntry(owner, method));
     }
 
     // Removes the last handler with this owner and method; a handler never added is simply not found.
-    template <class C, class M>
-    bool Remove(C* owner, M C::*method) {
+    template <class C, class M> bool Remove(C* owner, M C::*method) {
         const Identity id = MakeIdentity(owner, method);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if ((*it)->id == id) {
@@ -53,8 +50,7 @@ public:
         return std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) { return e->id.owner == owner; });
     }
 
-    template <class C, class M>
-    bool Contains(C* owner, M C::*method) const {
+    template <class C, class M> bool Contains(C* owner, M C::*method) const {
         const Identity id = MakeIdentity(owner, method);
         for (const auto& e : entries_) {
             if (e->id == id) {
@@ -100,8 +96,7 @@ private:
         bool hasToken = false;
     };
 
-    template <class C, class M>
-    static Identity MakeIdentity(C* owner, M C::*method) {
+    template <class C, class M> static Identity MakeIdentity(C* owner, M C::*method) {
         using Pointer = M C::*;
         static_assert(sizeof(Pointer) <= sizeof(Identity::methodBytes));
         Identity id;
@@ -111,8 +106,7 @@ private:
         return id;
     }
 
-    template <class C, class M>
-    static std::shared_ptr<Entry> MakeEntry(C* owner, M C::*method) {
+    template <class C, class M> static std::shared_ptr<Entry> MakeEntry(C* owner, M C::*method) {
         auto entry = std::make_shared<Entry>();
         entry->id = MakeIdentity(owner, method);
         entry->call = [owner, method](Args... args) { (owner->*method)(args...); };

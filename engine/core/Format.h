@@ -11,8 +11,7 @@ namespace engine {
 namespace detail {
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
 
-template <class T>
-std::string FormatArgument(const T& value) {
+template <class T> std::string FormatArgument(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
@@ -27,8 +26,7 @@ std::string FormatArgument(const T& value) {
 
 // Fills "{0}", "{1}", ... placeholders with the arguments, in the style of the game's texts. "{{" and "}}"
 // stand for literal braces; a placeholder with no matching argument is kept as written.
-template <class... Args>
-std::string Format(std::string_view pattern, const Args&... args) {
+template <class... Args> std::string Format(std::string_view pattern, const Args&... args) {
     return detail::FormatIndexed(pattern, {detail::FormatArgument(args)...});
 }
 

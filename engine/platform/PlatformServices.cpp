@@ -1,26 +1,9 @@
 #include "engine/platform/PlatformServices.h"
 
-#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
-
-class DroppedAnalytics final : public AnalyticsSdk {
-public:
-    void SetPlatformContext(std::string_view /*platform*/) override { Dropped(); }
-    void CollectLifecycleData(const AnalyticsContext& /*context*/) override { Dropped(); }
-    void PauseCollectingLifecycleData() override { Dropped(); }
-    void TrackState(std::string_view /*state*/, const AnalyticsContext& /*context*/) override { Dropped(); }
-
-private:
-    void Dropped() {
-        if (!reported_) {
-            reported_ = true;
-            Log::Warning("Analytics: no analytics service is installed; reports are dropped");
-        }
-    }
-    bool reported_ = false;
-};
 
 struct Services {
     std::unique_ptr<RewardedAdSdk> ads;
@@ -53,7 +36,8 @@ void PlatformServices::SetAds(std::unique_ptr<RewardedAdSdk> ads) {
 }
 
 AnalyticsSdk& PlatformServices::Analytics() {
-    return OrMake(Get().analytics, [] { return std::make_unique<DroppedAnalytics>(); });
+    return OrMake(Get().analytics,
+                  [] { return std::make_unique<FileAnalyticsSdk>(Application::DataFolder()); });
 }
 
 void PlatformServices::SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics) {

@@ -18,8 +18,7 @@ public:
     static RewardedAdSdk& Ads();
     static void SetAds(std::unique_ptr<RewardedAdSdk> ads);
 
-    // Until one is installed (the front end installs the file stand-in in the data folder), reports are
-    // dropped with one log line.
+    // The stand-in writes to the application's data folder.
     static AnalyticsSdk& Analytics();
     static void SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics);
 

@@ -44,6 +44,8 @@ public:
     ~WorldGeneration();
 
     void GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps);
+    // The home map alone: every step of GenerateWorld but the secret rooms, which come last.
+    void GenerateHomeMap(Map& homeMap);
 
     // The portal row of the last generated map.
     static int PortalY() { return portalY_; }

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DeviceDisplay.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -224,13 +225,13 @@ TEST(DeviceDisplayTest, SafeAreaAndIndicatorFlags) {
 }
 
 TEST(PlatformServicesTest, StandInsByDefaultAndInstalledServicesOtherwise) {
-    engine::ScopedLogCapture capture;
+    const TempFolder folder;
+    engine::Application::SetDataFolder(folder.path());
     engine::PlatformServices::Reset();
     ::unsetenv(engine::TcpNetworkProbe::kSetting);
     EXPECT_EQ(engine::PlatformServices::Network().Reachability(), engine::NetworkReachability::NotReachable);
     engine::PlatformServices::Analytics().TrackState("default", {});
-    engine::PlatformServices::Analytics().TrackState("default", {});
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(ReadJsonLines(folder.path() / "analytics.log").size(), 1u);
 
     auto fake = std::make_unique<engine::FakeAnalyticsSdk>();
     engine::FakeAnalyticsSdk& analytics = *fake;
@@ -245,6 +246,7 @@ TEST(PlatformServicesTest, StandInsByDefaultAndInstalledServicesOtherwise) {
     EXPECT_NE(dynamic_cast<engine::FakeWebViewBackend*>(engine::PlatformServices::MakeWebView().get()),
               nullptr);
     engine::PlatformServices::Reset();
+    engine::Application::SetDataFolder({});
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Transform.h"
+#include "engine/core/detail/Engine.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return gameObject_ != nullptr && enabled_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (gameObject_ == nullptr) {
+        enabled_ = enabled;
+        return;
+    }
+    gameObject_->app().engine().world.SetEnabled(*this, enabled);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return gameObject_->app().engine().routines.Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    gameObject_->app().engine().routines.Stop(*this, handle);
+}
+
+void Component::StopAllRoutines() {
+    gameObject_->app().engine().routines.StopAllOf(*this);
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine::detail {
+
+struct TimeState {
+    double time = 0;
+    double unscaledTime = 0;
+    double realtime = 0;
+    double fixedTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    int frameCount = 0;
+    int targetFrameRate = -1;
+    bool inFixedStep = false;
+
+    void Advance(float frameTime);
+};
+
+} // namespace engine::detail
