@@ -1,10 +1,12 @@
 #include "engine/core/App.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/Engine.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -44,8 +46,15 @@ void Engine::RunHooks(FrameStep step) {
     // A deque keeps references stable while a hook adds hooks.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!list[i].removed) {
+        if (list[i].removed) {
+            continue;
+        }
+        try {
             list[i].run();
+        } catch (const std::exception& e) {
+            Log::Error(Format("Exception in a frame step hook: {0}", e.what()));
+        } catch (...) {
+            Log::Error("Exception in a frame step hook: unknown exception");
         }
     }
 }
@@ -111,8 +120,8 @@ void App::Frame(float frameTime) {
     e.RunHooks(FrameStep::Input); // 2
     e.world.RunPendingStarts();   // 3
     e.routines.DrainReady();
-    constexpr double kStep = Time::kFixedDeltaTime; // 4
-    while (e.time.fixedTime + kStep <= e.time.time + 1e-9) {
+    constexpr double kStep = static_cast<double>(Time::kFixedDeltaTime); // 4
+    while (e.time.fixedTime + kStep <= e.time.time + 1e-7) {
         e.time.fixedTime += kStep;
         e.time.inFixedStep = true;
         e.world.RunFixedUpdates();

@@ -126,8 +126,9 @@ int QDifficultyManager::GetSolidLayerCount(std::int64_t offset, SeededRandom& ra
         return 1;
     }
     const float c = static_cast<float>(height) / rowForMaxDifficulty;
-    WeightedTable<int> weights;
-    weights.reserve(3);
+    // Emptied and refilled on every call; keeping it saves an allocation per generated block.
+    static thread_local WeightedTable<int> weights;
+    weights.clear();
     if (height < static_cast<std::int64_t>(rowForMaxDifficulty)) {
         weights.emplace_back(1, ClampedLerp(0.7f, 0.45f, c));
         weights.emplace_back(2, ClampedLerp(0.25f, 0.35f, c));

@@ -8,7 +8,7 @@ namespace game {
 
 // A value snapshot of one cell. It copies the record's values but shares its flag record, so flags set later
 // on the live record show through while the other values stay as they were.
-class Block final : public IBlock {
+class Block {
 public:
     static constexpr float Size = 192.0f;
 
@@ -17,17 +17,17 @@ public:
 
     int X() const { return x_; }
     int Y() const { return y_; }
-    BlockType Type() const override { return type_; }
-    bool Breakable() const override { return breakable_; }
-    int SolidLayers() const override { return solidLayers_; }
-    bool Solid() const override { return solidLayers_ > 0; }
-    int BaseImageID() const override { return baseImageID_; }
-    int TopperImageID() const override { return topperImageID_; }
+    BlockType Type() const { return type_; }
+    bool Breakable() const { return breakable_; }
+    int SolidLayers() const { return solidLayers_; }
+    bool Solid() const { return solidLayers_ > 0; }
+    int BaseImageID() const { return baseImageID_; }
+    int TopperImageID() const { return topperImageID_; }
     int CrateImageID() const { return crateImageID_; }
-    bool Top() const override { return top_; }
-    bool OutOfBounds() const override { return outOfBounds_; }
-    BlockItem Item() const override { return item_; }
-    const BlockMetaData* MetaData() const override { return meta_.get(); }
+    bool Top() const { return top_; }
+    bool OutOfBounds() const { return outOfBounds_; }
+    BlockItem Item() const { return item_; }
+    const BlockMetaData* MetaData() const { return meta_.get(); }
     const std::shared_ptr<BlockMetaData>& SharedMetaData() const { return meta_; }
 
     void SetX(int value) { x_ = value; }

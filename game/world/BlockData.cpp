@@ -5,34 +5,20 @@
 namespace game {
 
 namespace {
-std::vector<int>& PatternEntries() {
-    static std::vector<int> entries;
-    return entries;
-}
-int& PatternCursor() {
-    static int cursor = 0;
-    return cursor;
-}
-
 const BlockMetaData& NoFlags() {
     static const BlockMetaData none;
     return none;
 }
 
+} // namespace
+
 // Used only when start-up did not draw the pattern (a tool or a test): still a cosmetic source.
-void DrawFallbackPattern() {
+void BlockData::DrawFallbackPattern() {
     std::minstd_rand cosmetic(std::random_device{}());
     BlockData::DrawImagePattern([&cosmetic](int minInclusive, int maxExclusive) {
         const auto span = static_cast<unsigned>(maxExclusive - minInclusive);
         return minInclusive + static_cast<int>(cosmetic() % span);
     });
-}
-} // namespace
-
-BlockData::BlockData() {
-    baseImageID_ = NextPatternEntry() + 1;
-    topperImageID_ = NextPatternEntry() % 2 + 1;
-    crateImageID_ = NextPatternEntry() % 3 + 1;
 }
 
 BlockData::BlockData(bool /*outOfBounds*/) : breakable_(false), outOfBounds_(true), noMetaData_(true) {}
@@ -83,27 +69,41 @@ void BlockData::DrawImagePattern(const RangeDraw& draw) {
 }
 
 void BlockData::SetImagePattern(std::vector<int> entries) {
-    PatternEntries() = std::move(entries);
-    PatternCursor() = 0;
+    idPreCount = std::move(entries);
+    idIndex = 0;
+    idImages.clear();
+    const std::size_t length = idPreCount.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        idImages.push_back({idPreCount[i] + 1, static_cast<std::int8_t>(idPreCount[(i + 1) % length] % 2 + 1),
+                            static_cast<std::int8_t>(idPreCount[(i + 2) % length] % 3 + 1)});
+    }
+}
+
+void BlockData::AppendNew(std::vector<BlockData>& cells, std::size_t count) {
+    if (idImages.empty()) {
+        DrawFallbackPattern();
+    }
+    // A local cursor lets the compiler keep it in a register while the records are written.
+    const PatternImages* images = idImages.data();
+    const int length = static_cast<int>(idImages.size());
+    int cursor = idIndex;
+    cells.reserve(cells.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        cells.emplace_back(PatternTag{}, images[cursor]);
+        cursor += 3;
+        if (cursor >= length) {
+            cursor %= length;
+        }
+    }
+    idIndex = cursor;
 }
 
 const std::vector<int>& BlockData::ImagePattern() {
-    return PatternEntries();
+    return idPreCount;
 }
 
 int BlockData::ImageCursor() {
-    return PatternCursor();
-}
-
-int BlockData::NextPatternEntry() {
-    auto& entries = PatternEntries();
-    if (entries.empty()) {
-        DrawFallbackPattern();
-    }
-    int& cursor = PatternCursor();
-    const int entry = entries[static_cast<std::size_t>(cursor)];
-    cursor = (cursor + 1) % static_cast<int>(entries.size());
-    return entry;
+    return idIndex;
 }
 
 } // namespace game

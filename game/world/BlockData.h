@@ -2,6 +2,7 @@
 
 #include "game/world/IBlock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,24 +12,39 @@ namespace game {
 // The record of one cell. Flags are kept in a BlockMetaData that is made the first time a flag is set or a
 // snapshot is taken, so that a fresh grid costs no allocation per cell; until then the record reads as
 // all-false flags, exactly like a freshly made flag record.
-class BlockData final : public IBlock {
+class BlockData {
 public:
     // A new empty cell; its image numbers come from the process-wide image pattern.
-    BlockData();
+    BlockData() { TakeImages(); }
+    // Appends count new empty cells, walking the image pattern as count default records would.
+    static void AppendNew(std::vector<BlockData>& cells, std::size_t count);
+
+private:
+    struct PatternImages {
+        std::int32_t base;
+        std::int8_t topper;
+        std::int8_t crate;
+    };
+    struct PatternTag {};
+
+public:
+    // Only AppendNew can name the tag.
+    BlockData(PatternTag, const PatternImages& images)
+        : baseImageID_(images.base), topperImageID_(images.topper), crateImageID_(images.crate) {}
     // The out-of-bounds sentinel: OutOfBounds whatever the argument, every other value zero, no flags.
     explicit BlockData(bool outOfBounds);
 
-    BlockType Type() const override { return type_; }
-    bool Breakable() const override { return breakable_; }
-    int SolidLayers() const override { return solidLayers_; }
-    bool Solid() const override { return solidLayers_ > 0; }
-    int BaseImageID() const override { return baseImageID_; }
-    int TopperImageID() const override { return topperImageID_; }
+    BlockType Type() const { return static_cast<BlockType>(type_); }
+    bool Breakable() const { return breakable_; }
+    int SolidLayers() const { return solidLayers_; }
+    bool Solid() const { return solidLayers_ > 0; }
+    int BaseImageID() const { return baseImageID_; }
+    int TopperImageID() const { return topperImageID_; }
     int CrateImageID() const { return crateImageID_; }
-    bool Top() const override { return top_; }
-    bool OutOfBounds() const override { return outOfBounds_; }
-    BlockItem Item() const override { return item_; }
-    const BlockMetaData* MetaData() const override;
+    bool Top() const { return top_; }
+    bool OutOfBounds() const { return outOfBounds_; }
+    BlockItem Item() const { return static_cast<BlockItem>(item_); }
+    const BlockMetaData* MetaData() const;
 
     // The flags for reading; all false when none were set (also for the sentinel).
     const BlockMetaData& Meta() const;
@@ -37,24 +53,24 @@ public:
     // The shared flag record itself, made on first use; none for the sentinel.
     std::shared_ptr<BlockMetaData> SharedMetaData();
 
-    void SetType(BlockType value) { type_ = value; }
+    void SetType(BlockType value) { type_ = static_cast<std::int8_t>(value); }
     void SetBreakable(bool value) { breakable_ = value; }
     void SetSolidLayers(int value) { solidLayers_ = value; }
     void SetBaseImageID(int value) { baseImageID_ = value; }
-    void SetTopperImageID(int value) { topperImageID_ = value; }
-    void SetCrateImageID(int value) { crateImageID_ = value; }
+    void SetTopperImageID(int value) { topperImageID_ = static_cast<std::int8_t>(value); }
+    void SetCrateImageID(int value) { crateImageID_ = static_cast<std::int8_t>(value); }
     void SetTop(bool value) { top_ = value; }
     void SetOutOfBounds(bool value) { outOfBounds_ = value; }
-    void SetItem(BlockItem value) { item_ = value; }
+    void SetItem(BlockItem value) { item_ = static_cast<std::int8_t>(value); }
     void SetMetaData(std::shared_ptr<BlockMetaData> value);
 
-    void SetCoin() { item_ = BlockItem::Coin; }
-    void SetSecretRoom() { item_ = BlockItem::SecretRoom; }
-    void SetSecretRoomDoor() { item_ = BlockItem::SecretRoomDoor; }
-    void SetElevator() { item_ = BlockItem::Elevator; }
-    void SetCritterSpawn() { item_ = BlockItem::CritterSpawn; }
-    void SetPortal() { item_ = BlockItem::Portal; }
-    void RemoveItem() { item_ = BlockItem::None; }
+    void SetCoin() { SetItem(BlockItem::Coin); }
+    void SetSecretRoom() { SetItem(BlockItem::SecretRoom); }
+    void SetSecretRoomDoor() { SetItem(BlockItem::SecretRoomDoor); }
+    void SetElevator() { SetItem(BlockItem::Elevator); }
+    void SetCritterSpawn() { SetItem(BlockItem::CritterSpawn); }
+    void SetPortal() { SetItem(BlockItem::Portal); }
+    void RemoveItem() { SetItem(BlockItem::None); }
 
     static bool IsOnOffHazardBlock(const IBlock& block);
 
@@ -68,19 +84,40 @@ public:
     static int ImageCursor();
 
 private:
-    static int NextPatternEntry();
+    static void DrawFallbackPattern();
 
-    BlockType type_ = BlockType::Block;
-    int solidLayers_ = 0;
-    int baseImageID_ = 0;
-    int topperImageID_ = 0;
-    int crateImageID_ = 0;
-    BlockItem item_ = BlockItem::None;
+    void TakeImages() {
+        if (idImages.empty()) [[unlikely]] {
+            DrawFallbackPattern();
+        }
+        const PatternImages& images = idImages[static_cast<std::size_t>(idIndex)];
+        baseImageID_ = images.base;
+        topperImageID_ = images.topper;
+        crateImageID_ = images.crate;
+        const int length = static_cast<int>(idImages.size());
+        idIndex += 3;
+        if (idIndex >= length) {
+            idIndex %= length;
+        }
+    }
+
+    // Kept small: a home map and its rooms hold some 77 000 records.
+    std::shared_ptr<BlockMetaData> meta_;
+    std::int32_t solidLayers_ = 0;
+    std::int32_t baseImageID_ = 0;
+    std::int8_t topperImageID_ = 0;
+    std::int8_t crateImageID_ = 0;
+    std::int8_t type_ = static_cast<std::int8_t>(BlockType::Block);
+    std::int8_t item_ = static_cast<std::int8_t>(BlockItem::None);
     bool breakable_ = true;
     bool top_ = false;
     bool outOfBounds_ = false;
     bool noMetaData_ = false;
-    std::shared_ptr<BlockMetaData> meta_;
+
+    static inline std::vector<int> idPreCount;
+    // The three looks a record starting at each cursor position takes.
+    static inline std::vector<PatternImages> idImages;
+    static inline int idIndex = 0;
 };
 
 } // namespace game

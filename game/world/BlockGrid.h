@@ -14,6 +14,11 @@ public:
     BlockGrid() = default;
     // Fills column by column (x outer, y inner) with new default records.
     BlockGrid(int width, int height);
+    BlockGrid(const BlockGrid& other) = default;
+    BlockGrid(BlockGrid&& other) noexcept;
+    BlockGrid& operator=(const BlockGrid& other) = default;
+    BlockGrid& operator=(BlockGrid&& other) noexcept;
+    ~BlockGrid();
 
     int Width() const { return width_; }
     int Height() const { return height_; }

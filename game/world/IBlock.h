@@ -5,28 +5,31 @@
 
 namespace game {
 
-// Read-only cell values shared by a live record and a snapshot.
+class Block;
+class BlockData;
+
+// The read-only values of a cell, taken from either a live record or a snapshot, so that one operation can be
+// handed either. A view: it must not outlive what it was made from.
 class IBlock {
 public:
-    virtual ~IBlock() = default;
-    virtual BlockType Type() const = 0;
-    virtual bool Breakable() const = 0;
-    virtual int SolidLayers() const = 0;
-    virtual bool Solid() const = 0;
-    virtual int BaseImageID() const = 0;
-    virtual int TopperImageID() const = 0;
-    virtual bool Top() const = 0;
-    virtual bool OutOfBounds() const = 0;
-    virtual BlockItem Item() const = 0;
-    // None only for the out-of-bounds sentinel.
-    virtual const BlockMetaData* MetaData() const = 0;
+    IBlock(const BlockData& data) : data_(&data) {}
+    IBlock(const Block& block) : block_(&block) {}
 
-protected:
-    IBlock() = default;
-    IBlock(const IBlock&) = default;
-    IBlock(IBlock&&) = default;
-    IBlock& operator=(const IBlock&) = default;
-    IBlock& operator=(IBlock&&) = default;
+    BlockType Type() const;
+    bool Breakable() const;
+    int SolidLayers() const;
+    bool Solid() const { return SolidLayers() > 0; }
+    int BaseImageID() const;
+    int TopperImageID() const;
+    bool Top() const;
+    bool OutOfBounds() const;
+    BlockItem Item() const;
+    // None only for the out-of-bounds sentinel.
+    const BlockMetaData* MetaData() const;
+
+private:
+    const BlockData* data_ = nullptr;
+    const Block* block_ = nullptr;
 };
 
 } // namespace game

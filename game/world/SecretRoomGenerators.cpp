@@ -4,6 +4,8 @@
 #include "game/framework/SeededRandom.h"
 #include "game/world/WorldGeneration.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -250,10 +252,19 @@ void SecretRoomGenerators::buildRoomFromRows(const std::string_view* rows, std::
             grid.Replace(cx, cy, std::move(cell));
         }
     }
-    for (int y = 0; y < grid.Height(); ++y) {
-        for (int x = 0; x < grid.Width(); ++x) {
-            if (grid.Contains(x, y + 1) && WorldGeneration::ShouldGetTopper(grid, x, y)) {
-                grid.At(x, y).SetTop(true);
+    // The topper of a cell depends only on the cell and the one above, so the order of this pass is free, and
+    // only the layout's own cells can be solid.
+    std::size_t widest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        widest = std::max(widest, rows[i].size());
+    }
+    const int columns = std::min(grid.Width(), static_cast<int>(widest));
+    const int height = std::min(grid.Height() - 1, static_cast<int>(count));
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < height; ++y) {
+            BlockData& cell = grid.At(x, y);
+            if (cell.Solid() && WorldGeneration::ShouldGetTopper(grid, x, y)) {
+                cell.SetTop(true);
             }
         }
     }

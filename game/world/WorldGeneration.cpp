@@ -129,20 +129,9 @@ void WorldGeneration::UseGrid(BlockGrid grid) {
 
 void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps) {
     const auto started = std::chrono::steady_clock::now();
-    SetUp();
-    BuildRows();
-
-    ClearRowZeroJunctions();
-    DressCells();
-    ClearItemsOffOnOffHazards();
-    PlaceFirstWorldTreasureCells();
-    PlaceDevelopmentTestSet();
-    PlaceWildCritter();
+    GenerateHomeMap(homeMap);
     secretRoomMaps.clear();
     BuildSecretRooms(secretRoomMaps);
-
-    homeMap = Map(std::move(grid_), std::move(areas_), mid_, 1);
-
     if (context_.Debug.LogWorldGenDetails) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
         engine::Log::Info("Generation time: " + Seconds(spent.count()));
@@ -154,8 +143,24 @@ void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMa
     }
 }
 
-void WorldGeneration::SetUp() {
-    UseGrid(BlockGrid(difficulty_.WorldWidth(), difficulty_.WorldHeight()));
+void WorldGeneration::GenerateHomeMap(Map& homeMap) {
+    GenerateHomeMapOn(BlockGrid(difficulty_.WorldWidth(), difficulty_.WorldHeight()), homeMap);
+}
+
+void WorldGeneration::GenerateHomeMapOn(BlockGrid grid, Map& homeMap) {
+    SetUp(std::move(grid));
+    BuildRows();
+    ClearRowZeroJunctions();
+    DressCells();
+    ClearItemsOffOnOffHazards();
+    PlaceFirstWorldTreasureCells();
+    PlaceDevelopmentTestSet();
+    PlaceWildCritter();
+    homeMap = Map(std::move(grid_), std::move(areas_), mid_, 1);
+}
+
+void WorldGeneration::SetUp(BlockGrid grid) {
+    UseGrid(std::move(grid));
     patches_.clear();
     tally_.clear();
     for (auto& placed : placedHazards_) {
@@ -164,10 +169,11 @@ void WorldGeneration::SetUp() {
     portalRow_ = -1;
     portalPlaced_ = false;
 
-    BlockData& spawn = grid_.At(mid_, 1);
-    spawn.SetSolidLayers(1);
-    spawn.SetTop(true);
-    spawn.EditMeta().Junction = true;
+    if (BlockData* spawn = grid_.Find(mid_, 1)) {
+        spawn->SetSolidLayers(1);
+        spawn->SetTop(true);
+        spawn->EditMeta().Junction = true;
+    }
 }
 
 void WorldGeneration::BuildRows() {
@@ -650,6 +656,10 @@ void WorldGeneration::DressCells() {
     for (int x = 0; x < width_; ++x) {
         for (int y = height_ - 1; y >= 1; --y) {
             BlockData& cell = grid_.At(x, y);
+            if (!cell.Solid() && cell.Item() == BlockItem::None) {
+                // Nothing of this pass applies to an empty cell.
+                continue;
+            }
             if (y >= 10 && cell.Solid() && cell.Type() == BlockType::Block) {
                 const BlockType type = decideOnHazard(x, y);
                 if (type != BlockType::Block) {
@@ -803,11 +813,8 @@ void WorldGeneration::BuildSecretRooms(std::vector<Map>& secretRoomMaps) {
 // Dressing operations shared with the rooms and the tutorial map.
 
 bool WorldGeneration::IsFluffAllowedAt(const BlockGrid& grid, int x, int y) {
-    if (!grid.Contains(x + 1, y + 2)) {
-        return false;
-    }
     const BlockData& cell = grid.Read(x, y);
-    if (!cell.Solid() || cell.Item() != BlockItem::None) {
+    if (!cell.Solid() || cell.Item() != BlockItem::None || !grid.Contains(x + 1, y + 2)) {
         return false;
     }
     const BlockData& below = grid.Read(x, y - 1);
@@ -891,13 +898,13 @@ void WorldGeneration::TryAddingFluffAt(BlockGrid& grid, int x, int y, SeededRand
 }
 
 bool WorldGeneration::ShouldGetTopper(const BlockGrid& grid, int x, int y) {
-    if (!grid.Contains(x, y + 1)) {
+    const BlockData& cell = grid.Read(x, y);
+    if (!cell.Solid() || !grid.Contains(x, y + 1)) {
         return false;
     }
-    const BlockData& cell = grid.Read(x, y);
-    const BlockData& above = grid.Read(x, y + 1);
-    return cell.Solid() && (!above.Solid() || above.Type() == BlockType::Crate) &&
-           cell.Item() != BlockItem::Elevator && cell.Type() != BlockType::Crate;
+    const BlockData& above = grid.At(x, y + 1);
+    return (!above.Solid() || above.Type() == BlockType::Crate) && cell.Item() != BlockItem::Elevator &&
+           cell.Type() != BlockType::Crate;
 }
 
 } // namespace game

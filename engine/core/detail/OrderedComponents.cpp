@@ -1,8 +1,26 @@
 #include "engine/core/detail/OrderedComponents.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <exception>
 
 namespace engine::detail {
+
+void ReportHookFailure(const char* hook, const Component* component) {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const std::string where =
+        component != nullptr ? component->gameObject().name() : std::string("a destroyed object");
+    Log::Error(Format("Exception in {0} of '{1}': {2}", hook, where, what));
+}
 
 void OrderedComponents::Add(Component& component) {
     if ((component.missingHooks_ & bit_) != 0 || (component.listed_ & bit_) != 0) {

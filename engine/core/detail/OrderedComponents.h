@@ -7,6 +7,9 @@
 
 namespace engine::detail {
 
+// Logs the exception in flight, naming the component's object when it still exists.
+void ReportHookFailure(const char* hook, const Component* component);
+
 // The components that receive one per-frame hook, kept in creation order. Removal leaves a hole (so a
 // running pass is never disturbed) and additions during a pass wait until it ends; no pass allocates.
 class OrderedComponents {
@@ -19,7 +22,7 @@ public:
 
     // Calls the hook on every listed component; a component whose type turns out not to have the hook is
     // dropped for good.
-    template <class Call> void Run(Call call) {
+    template <class Call> void Run(const char* hook, Call call) {
         if (running_) {
             return;
         }
@@ -30,7 +33,12 @@ public:
             if (component == nullptr) {
                 continue;
             }
-            call(*component);
+            try {
+                call(*component);
+            } catch (...) {
+                // A failing hook is logged and the frame goes on with the next component.
+                ReportHookFailure(hook, entries_[i].component);
+            }
             component = entries_[i].component;
             if (component != nullptr && (component->missingHooks_ & bit_) != 0) {
                 component->listed_ &= static_cast<std::uint8_t>(~bit_);

@@ -86,7 +86,6 @@ private:
     int endOfFramePassFrame_ = 0;
     bool draining_ = false;
     bool inFrame_ = false;
-    bool passRunning_ = false;
 };
 
 } // namespace engine::detail

@@ -10,6 +10,20 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Runs one hook; an exception is logged and the engine carries on.
+template <class Hook>
+void Guarded(const char* name, Component& component, const std::weak_ptr<const void>& life, Hook hook) {
+    try {
+        hook();
+    } catch (...) {
+        ReportHookFailure(name, life.expired() ? nullptr : &component);
+    }
+}
+
+} // namespace
+
 World::World(App& app, Engine& engine)
     : app_(app), engine_(engine), fixedUpdates_(Component::kFixedUpdateBit), updates_(Component::kUpdateBit),
       lateUpdates_(Component::kLateUpdateBit) {}
@@ -105,14 +119,14 @@ void World::RunActivation(Component& component) {
     const auto life = component.LifeToken();
     if (!component.awake_) {
         component.awake_ = true;
-        component.Awake();
+        Guarded("Awake", component, life, [&] { component.Awake(); });
         if (life.expired()) {
             return;
         }
     }
     if (component.enabled_ && !component.live_ && object.activeInHierarchy_ && !component.dying_) {
         component.live_ = true;
-        component.OnEnable();
+        Guarded("OnEnable", component, life, [&] { component.OnEnable(); });
         if (life.expired()) {
             return;
         }
@@ -137,7 +151,7 @@ void World::Deactivate(Component& component) {
     }
     component.live_ = false;
     RemoveFromLists(component);
-    component.OnDisable();
+    Guarded("OnDisable", component, component.LifeToken(), [&] { component.OnDisable(); });
 }
 
 void World::QueueStart(Component& component) {
@@ -352,7 +366,7 @@ void World::DestroyNow(GameObject& root) {
             Component& component = *object->components_[i];
             if (component.awake_) {
                 component.awake_ = false;
-                component.OnDestroy();
+                Guarded("OnDestroy", component, component.LifeToken(), [&] { component.OnDestroy(); });
             }
             engine_.routines.StopAllOf(component);
         }
@@ -389,7 +403,7 @@ void World::DestroyNow(Component& component) {
     engine_.routines.StopAllOf(component);
     if (component.awake_) {
         component.awake_ = false;
-        component.OnDestroy();
+        Guarded("OnDestroy", component, component.LifeToken(), [&] { component.OnDestroy(); });
     }
     engine_.routines.StopAllOf(component);
     RemoveFromLists(component);
@@ -451,7 +465,7 @@ void World::RunPendingStarts() {
         }
         component->started_ = true;
         const auto life = component->LifeToken();
-        component->Start();
+        Guarded("Start", *component, life, [&] { component->Start(); });
         if (!life.expired() && component->live_) {
             AddToLists(*component);
         }
@@ -460,15 +474,15 @@ void World::RunPendingStarts() {
 }
 
 void World::RunFixedUpdates() {
-    fixedUpdates_.Run([](Component& c) { c.FixedUpdate(); });
+    fixedUpdates_.Run("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    updates_.Run([](Component& c) { c.Update(); });
+    updates_.Run("Update", [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdates() {
-    lateUpdates_.Run([](Component& c) { c.LateUpdate(); });
+    lateUpdates_.Run("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void World::NotifyPause(bool paused) {
@@ -485,7 +499,8 @@ void World::NotifyPause(bool paused) {
     });
     for (const Ref<Component>& entry : live) {
         if (Component* component = entry.Get(); component != nullptr && component->live_) {
-            component->OnApplicationPause(paused);
+            Guarded("OnApplicationPause", *component, component->LifeToken(),
+                    [&] { component->OnApplicationPause(paused); });
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "engine/core/Event.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,0 +1,39 @@
+#include "game/progression/MissionRecords.h"
+
+#include <typeinfo>
+
+namespace game {
+namespace {
+
+std::vector<MissionRecordKind> MakeKinds() {
+    // The kinds of the roster join here as they are written.
+    return {};
+}
+
+} // namespace
+
+const std::vector<MissionRecordKind>& MissionRecords::Kinds() {
+    static const std::vector<MissionRecordKind> kinds = MakeKinds();
+    return kinds;
+}
+
+const MissionRecordKind* MissionRecords::Find(const Mission& mission) {
+    const std::type_index type(typeid(mission));
+    for (const auto& kind : Kinds()) {
+        if (kind.type == type) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+const MissionRecordKind* MissionRecords::Find(std::string_view className) {
+    for (const auto& kind : Kinds()) {
+        if (kind.className == className) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace game
