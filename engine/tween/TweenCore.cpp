@@ -1,6 +1,8 @@
 #include "engine/tween/TweenCore.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,9 +294,23 @@ float ShakeRandom::Range(float low, float high) {
     return low + (high - low) * Next01();
 }
 
+TweenManager::TweenManager(App& app) {
+    app.AddStepHook(FrameStep::Animate, [this] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+}
+
+TweenManager::~TweenManager() {
+    // Release what the tweens hold (their callbacks may capture handles to themselves).
+    for (const auto& core : tweens_) {
+        core->Kill();
+    }
+}
+
 TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
+    if (App* app = App::Current()) {
+        return app->GetSystem<TweenManager>();
+    }
+    static TweenManager standalone;
+    return standalone;
 }
 
 void TweenManager::Register(std::shared_ptr<detail::Core> core) {
