@@ -1,5 +1,10 @@
 #include "UiTestSupport.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalogue.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -179,6 +184,76 @@ TEST_F(ScrollRectTest, TextsMeasureAndFindLinksOnScreen) {
 
     text.SetText("no links");
     EXPECT_FALSE(text.FindLinkAt({100 + 60, 1000 + 95}).has_value()); // the layout follows the text
+}
+
+} // namespace
+
+namespace {
+
+using engine::UiRect;
+using engine::Vector2;
+
+class CanvasModeTest : public uitest::UiFixture {};
+
+TEST_F(CanvasModeTest, CameraCanvasReadsTouchesThroughItsCamera) {
+    engine::GameObject& eye = engine::GameObject::Create("UICamera");
+    eye.transform().SetPosition({5000, 3000, -10});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(480); // two pixels per world unit
+    canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(&camera);
+    EXPECT_EQ(canvas->EventCamera(), &camera);
+    EXPECT_EQ(canvasRect().rect().size(), (Vector2{1080, 1920})); // still one canvas unit per pixel
+    EXPECT_EQ(canvasRect().position(), (engine::Vector3{5000, 3000, 90}));
+
+    engine::Image& corner = ImageBox("corner", canvasObject->transform(), {0, 0}, {100, 100});
+    // The box covers pixels 0..100; in the world it is 50 units wide, from the view's lower left corner.
+    const auto world = corner.rectTransform().GetWorldCorners();
+    EXPECT_NEAR(world[0].x, 5000 - 270, 1e-2);
+    EXPECT_NEAR(world[2].x - world[0].x, 50, 1e-3);
+    int clicks = 0;
+    corner.gameObject().AddComponent<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    Tap({90, 90});
+    Tap({110, 90});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(canvas->WorldToScreen(world[2]), (Vector2{100, 100}));
+}
+
+TEST_F(CanvasModeTest, CanvasesFollowTheScreenSize) {
+    canvasObject->AddComponent<engine::CanvasScaler>(); // 1080 x 1920, matched on the width
+    engine::Screen::SetSize(540, 1200);
+    engine::Canvas::UpdateAll();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_EQ(canvasRect().rect().size(), (Vector2{1080, 2400}));
+    canvasObject->GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(1);
+    engine::Canvas::UpdateAll();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1200.0f / 1920);
+    engine::Screen::SetSize(1080, 1920);
+}
+
+TEST_F(CanvasModeTest, TouchesOfTheFrameDriveTheInterface) {
+    engine::Image& image = ImageBox("button", canvasObject->transform(), {0, 0}, {100, 100});
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    engine::Input::Inject().Press(4, {20, 30});
+    app.Frame(1.0f / 60);
+    engine::Input::Inject().Release(4, {20, 30});
+    app.Frame(1.0f / 60);
+    app.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasModeTest, ImagesTakeTheirSpriteSizeAndAspect) {
+    engine::SpriteCatalogue::Register("Test_Wide", {{200, 100}});
+    engine::Image& image = ImageBox("icon", canvasObject->transform(), {0, 0}, {10, 10});
+    image.SetSprite("Test_Wide");
+    image.SetNativeSize();
+    EXPECT_EQ(image.rectTransform().rect().size(), (Vector2{200, 100}));
+    image.rectTransform().SetSizeDelta({100, 100});
+    image.SetPreserveAspect(true);
+    EXPECT_EQ(image.DrawRect(), (UiRect{0, 25, 100, 50}));
+    EXPECT_EQ(image.FillShape()[0], (Vector2{0, 25}));
 }
 
 } // namespace
