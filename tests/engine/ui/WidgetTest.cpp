@@ -3,6 +3,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalogue.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -254,6 +255,73 @@ TEST_F(CanvasModeTest, ImagesTakeTheirSpriteSizeAndAspect) {
     image.SetPreserveAspect(true);
     EXPECT_EQ(image.DrawRect(), (UiRect{0, 25, 100, 50}));
     EXPECT_EQ(image.FillShape()[0], (Vector2{0, 25}));
+}
+
+} // namespace
+
+namespace {
+
+class DropdownTest : public uitest::UiFixture {
+protected:
+    DropdownTest() {
+        engine::Image& box = ImageBox("choice", canvasObject->transform(), {100, 1000}, {300, 60});
+        dropdown = &box.gameObject().AddComponent<engine::Dropdown>();
+        auto& label = Box("caption", box.transform(), {0, 0}, {300, 60}).AddComponent<engine::Text>();
+        label.SetRaycastTarget(false);
+        dropdown->SetCaptionText(&label);
+        dropdown->onValueChanged.AddListener([this](int v) { notices.push_back(v); });
+    }
+
+    engine::Dropdown* dropdown = nullptr;
+    std::vector<int> notices;
+};
+
+TEST_F(DropdownTest, ValuesClampShowInTheCaptionAndNotify) {
+    dropdown->AddOptions({"Desert", "Forest"});
+    dropdown->AddOptionData({engine::DropdownOption("Underground")});
+    EXPECT_EQ(dropdown->captionText()->text(), "Desert");
+    dropdown->SetValue(9);
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(dropdown->captionText()->text(), "Underground");
+    dropdown->SetValue(2); // unchanged: no notice
+    dropdown->SetValueWithoutNotify(1);
+    EXPECT_EQ(dropdown->captionText()->text(), "Forest");
+    dropdown->SetValue(-4);
+    EXPECT_EQ(notices, (std::vector<int>{2, 0}));
+    dropdown->ClearOptions();
+    EXPECT_EQ(dropdown->captionText()->text(), "");
+}
+
+TEST_F(DropdownTest, TheOpenListPicksAnOptionAndAClickOutsideClosesIt) {
+    dropdown->AddOptions({"Desert", "Forest", "Underground"});
+    ImageBox("under the list", canvasObject->transform(), {100, 800}, {300, 200}); // drawn over the dropdown
+    Tap({200, 1030});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->ListItems().size(), 3u);
+
+    Tap({200, 850}); // the third row, over the later image
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(notices, std::vector<int>{2});
+
+    Tap({200, 1030});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Tap({900, 200}); // anywhere else
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(notices, std::vector<int>{2});
+    app.RunFrames(1, 1.0f / 60); // the closed lists go at the end of the frame
+
+    dropdown->SetInteractable(false);
+    Tap({200, 1030});
+    EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+TEST_F(DropdownTest, DestroyingAnOpenDropdownTakesItsListAlong) {
+    dropdown->AddOptions({"a", "b"});
+    dropdown->Show();
+    engine::Destroy(dropdown->gameObject());
+    app.RunFrames(1, 1.0f / 60);
+    EXPECT_TRUE(engine::EventSystem::RaycastAll({900, 200}).empty()); // the blocker went too
 }
 
 } // namespace
