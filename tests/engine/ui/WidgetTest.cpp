@@ -3,10 +3,12 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalogue.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <cmath>
 
@@ -322,6 +324,65 @@ TEST_F(DropdownTest, DestroyingAnOpenDropdownTakesItsListAlong) {
     engine::Destroy(dropdown->gameObject());
     app.RunFrames(1, 1.0f / 60);
     EXPECT_TRUE(engine::EventSystem::RaycastAll({900, 200}).empty()); // the blocker went too
+}
+
+} // namespace
+
+namespace {
+
+using engine::FillMethod;
+using engine::Vector2;
+
+class UiDrawListTest : public uitest::UiFixture {};
+
+TEST_F(UiDrawListTest, ListsWhatIsShownBackToFrontInPixels) {
+    canvasObject->AddComponent<engine::CanvasScaler>().SetReferenceResolution(
+        {2160, 3840}); // 2 units a pixel
+    engine::GameObject& group = Box("group", canvasObject->transform(), {0, 0}, {400, 400});
+    auto& fade = group.AddComponent<engine::CanvasGroup>();
+    fade.SetAlpha(0.5f);
+    engine::Image& bar = ImageBox("bar", group.transform(), {0, 0}, {200, 40});
+    bar.SetColor({1, 0, 0, 0.8f});
+    bar.SetType(engine::ImageType::Filled);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Box("touch only", group.transform(), {0, 0}, {10, 10}).AddComponent<engine::NonDrawingGraphic>();
+    ImageBox("hidden", group.transform(), {0, 0}, {10, 10}).gameObject().SetActive(false);
+    auto& label = Box("label", canvasObject->transform(), {0, 200}, {200, 100}).AddComponent<engine::Text>();
+    label.SetFontSize(20);
+    label.SetText("a <color=#00FF00>b</color>");
+
+    engine::GameObject& overObject = engine::GameObject::Create("Over");
+    auto& over = overObject.AddComponent<engine::Canvas>();
+    over.SetSortingOrder(10);
+    ImageBox("cover", overObject.transform(), {0, 0}, {1080, 1920});
+    canvas->SetSortingOrder(20); // now the first canvas is drawn last
+
+    const auto items = engine::BuildUiDrawList();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic->gameObject().name(), "cover");
+    const engine::UiDrawItem& fill = items[1];
+    EXPECT_EQ(fill.sprite, "");
+    EXPECT_FLOAT_EQ(fill.color.a, 0.4f);
+    ASSERT_EQ(fill.outline.size(), 4u);
+    EXPECT_EQ(fill.outline[0], (Vector2{0, 0}));
+    EXPECT_EQ(fill.outline[2], (Vector2{50, 20})); // half of 200 units is 100 units, 50 pixels
+    const engine::UiDrawItem& text = items[2];
+    EXPECT_EQ(text.kind, engine::UiDrawKind::Text);
+    ASSERT_EQ(text.glyphs.size(), 2u); // the space is not drawn
+    EXPECT_FLOAT_EQ(text.glyphs[0].pixelSize, 10);
+    EXPECT_EQ(text.glyphs[1].color, engine::Color::Green());
+    EXPECT_EQ(text.glyphs[1].corners[0], (Vector2{12, 138})); // 24 units in, 24 down from the top (300)
+}
+
+TEST_F(UiDrawListTest, MasksGiveAClip) {
+    engine::GameObject& viewport = Box("viewport", canvasObject->transform(), {100, 100}, {200, 200});
+    viewport.AddComponent<engine::RectMask2D>();
+    ImageBox("tile", viewport.transform(), {150, 0}, {200, 200});
+    const auto items = engine::BuildUiDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].clip.has_value());
+    EXPECT_EQ(*items[0].clip, (engine::Rect{100, 100, 200, 200}));
 }
 
 } // namespace
