@@ -103,7 +103,10 @@ EventSystem& EventSystem::EnsureExists() {
     }
     GameObject& object = GameObject::Create("EventSystem");
     SceneManager::DontDestroyOnLoad(object);
-    return object.AddComponent<EventSystem>();
+    auto& made = object.AddComponent<EventSystem>();
+    // In charge at once, even when a scene build holds its Awake back.
+    CurrentRef() = &made;
+    return made;
 }
 
 void EventSystem::SetPointerSource(PointerSource source) {
