@@ -59,6 +59,7 @@ public:
     // object's Transform, keeping its values, parent and children.
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& added = *component;
         if constexpr (std::is_base_of_v<Transform, T>) {

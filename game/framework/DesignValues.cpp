@@ -44,6 +44,14 @@ int Crate::CoinSprayYRange() {
     return Zub2RandomUtilities::SharedRandom().Next(20, 200);
 }
 
+engine::Vector3 Crate::RandomCoinDirection() {
+    const int x = CoinSprayXRange();
+    const int xSign = Zub2RandomUtilities::RandomSign();
+    const int y = CoinSprayYRange();
+    const int ySign = Zub2RandomUtilities::RandomSign();
+    return {static_cast<float>(x * xSign), static_cast<float>(y * ySign), 0.0f};
+}
+
 float IncomingBlock::GetTimeForIncomingBlock(unsigned int rows) {
     const auto firstRow = static_cast<unsigned int>(Req.Row);
     if (rows < firstRow) {

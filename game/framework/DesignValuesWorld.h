@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Vector.h"
 #include "game/framework/RangedValue.h"
 #include "game/framework/SeededRandom.h"
 
@@ -33,8 +34,10 @@ inline constexpr RangedValue ElevatorMoveHeightSecretRoom{7, 20};
 inline constexpr RangedValue ElevatorPassMoveHeight{18, 32};
 inline constexpr float ElevatorMoveDuration = 0.1f;
 inline constexpr float BlockShakeDuration = 0.25f;
+inline constexpr engine::Vector3 BlockShakeRotateStrength{0, 0, 10};
 inline constexpr int BlockShakeRotateVibrato = 20;
 inline constexpr int BlockShakeRotateRandomness = 90;
+inline constexpr engine::Vector3 BlockShakePositionStrength{10, 0, 0};
 inline constexpr int BlockShakePositionVibrato = 10;
 inline constexpr int BlockShakePositionRandomness = 0;
 inline constexpr float BlockFallDelayTime = 0.05f;
@@ -89,6 +92,9 @@ inline constexpr float CoinSprayDuration = 0.5f;
 int CoinSprayXRange();
 // 20 to 199, on the shared generator.
 int CoinSprayYRange();
+// The flight offset of one burst coin: draws the x range, a sign, the y range and a second sign, in that
+// order; z is 0.
+engine::Vector3 RandomCoinDirection();
 } // namespace Crate
 
 } // namespace game::DesignValues

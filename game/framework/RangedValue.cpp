@@ -1,11 +1,16 @@
 #include "game/framework/RangedValue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/framework/Zub2RandomUtilities.h"
 
 #include <stdexcept>
 
 namespace game {
+
+float RandomRangedValue::floatValue() const {
+    return engine::Random::Range(min(), max());
+}
 
 int RandomRangedValue::intValue() const {
     return Zub2RandomUtilities::SharedRandom().Next(static_cast<int>(min()), static_cast<int>(max()) + 1);

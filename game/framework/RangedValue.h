@@ -35,6 +35,8 @@ class RandomRangedValue : public RangedValue {
 public:
     using RangedValue::RangedValue;
 
+    // A float from min to max, both included, drawn on the engine's cosmetic random source.
+    float floatValue() const;
     // An int from trunc(min) to trunc(max), both included, drawn on the shared generator.
     int intValue() const;
     // An int from trunc(min) to trunc(max) - 1, drawn on the shared generator.

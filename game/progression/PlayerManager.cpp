@@ -1,14 +1,20 @@
 #include "game/progression/PlayerManager.h"
 
+#include "game/creatures/QCritter.h"
+#include "game/creatures/QCritterManager.h"
 #include "game/framework/DesignValues.h"
 #include "game/framework/QDataLoader.h"
 #include "game/framework/QGameManager.h"
+#include "game/player/QCameraCreepAndFollow.h"
+#include "game/player/QPlayer.h"
 #include "game/progression/SaveLoadManager.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "game/runtime/QHighScoreMarker.h"
+#include "game/runtime/QWorldManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameCenterConstants.h"
 #include "game/services/QGameCenterManager.h"
+#include "game/ui/QTutorialManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -138,6 +144,11 @@ void PlayerManager::RemoveKey() {
 void PlayerManager::SetHeight(std::uint32_t height) {
     auto& profile = Instance();
     const std::uint32_t row = height == 0 ? 0 : height - 1;
+    if (QGameManager* manager = QGameManager::Instance.Get();
+        height == 5 && manager && profile.HasFinishedTutorial) {
+        // On every call with height 5, whether or not the row is new.
+        manager->SetDoCreep(true);
+    }
     if (currentMapHeight >= row) {
         return;
     }
@@ -231,6 +242,33 @@ void PlayerManager::EnterPortal() {
     }
     previousMapsHeightTravelled += currentMapHeight;
     currentMapHeight = 0;
+}
+
+void PlayerManager::Revive(bool fromAd) {
+    if (fromAd) {
+        HasSeenReviveThisRound = true;
+    }
+    QPlayer* player = QPlayer::Instance.Get();
+    if (player != nullptr) {
+        player->OnRevive();
+    }
+    if (QGameManager* manager = QGameManager::Instance.Get()) {
+        manager->ResetLava();
+    }
+    if (QCameraCreepAndFollow* camera = QCameraCreepAndFollow::Instance.Get(); camera && player) {
+        camera->SetTargetRow(player->Y());
+        if (fromAd) {
+            camera->RecenterCamera();
+        } else {
+            camera->RecenterCamera(0.3f);
+        }
+    }
+    if (QWorldManager* view = QWorldManager::Instance.Get(); view && player) {
+        view->BuildBlocks(player->X(), player->Y(), false);
+    }
+    QHighScoreMarker::SetVisualStateBasedOnHeight(false);
+    QHighScoreMarker::PauseScrolling(false);
+    QCritterManager::MoveAndShowCrittersWithFlash();
 }
 
 bool PlayerManager::IsCharacterUnlocked(PlayableCharacter character) {
@@ -382,6 +420,30 @@ void PlayerManager::IncreaseCritterSlots(int to) {
     }
     if (profile.CritterSlots <= 2) {
         profile.CritterSlots += 1;
+    }
+}
+
+void PlayerManager::SpawnEquippedCritters(int x, int y, MoveDirection facing) {
+    const auto& profile = Instance();
+    const int openSlots =
+        std::min<int>(profile.CritterSlots, static_cast<int>(profile.activeCritters.size()));
+    for (int slot = 0; slot < openSlots; ++slot) {
+        const Critter critter = profile.activeCritters[static_cast<std::size_t>(slot)];
+        if (critter == Critter::None) {
+            continue;
+        }
+        const QCritterManager* manager = QCritterManager::Instance.Get();
+        if (QCritter* follower = manager != nullptr ? manager->GetCritter(critter) : nullptr) {
+            follower->MoveTo(x, y);
+            follower->CorrectOffsetInstantly();
+        } else if (critter != Critter::Shatterflame || !UsedShatterflameThisRun) {
+            QCritterManager::SpawnCritterFollowerAt(x, y, facing, critter, slot);
+        }
+        if (critter == Critter::GrumpyBall && !profile.HasSeenGrumpyBottomTutorial) {
+            if (QTutorialManager* tutorial = QTutorialManager::Instance.Get()) {
+                tutorial->ShowButtSlamTutorial();
+            }
+        }
     }
 }
 

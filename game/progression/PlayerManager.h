@@ -149,6 +149,8 @@ public:
     static void ResetRunData();
     // The player steps through a portal.
     static void EnterPortal();
+    // Brings the player back where it fell; fromAd marks the revive of the run as used.
+    static void Revive(bool fromAd);
 
     // Unlocks, equipment, critter slots and treasures.
 
@@ -178,6 +180,8 @@ public:
     // Opens one critter slot, up to three.
     static void IncrementCritterSlot();
     static void IncreaseCritterSlots(int to);
+    // Brings the equipped critters beside the player when it is placed on a map.
+    static void SpawnEquippedCritters(int x, int y, MoveDirection facing);
     static void ClearCritterSlots();
 
     static bool HasTreasure(Treasure treasure);

@@ -11,6 +11,14 @@ namespace {
 // process already holds instead of asking the system for fresh pages each time.
 class StorageCache {
 public:
+    StorageCache() { alive = true; }
+    ~StorageCache() { alive = false; }
+    StorageCache(const StorageCache&) = delete;
+    StorageCache& operator=(const StorageCache&) = delete;
+
+    // False once the cache is gone at exit; grids dropped after that free their storage themselves.
+    static inline bool alive = false;
+
     std::vector<BlockData> Take(std::size_t count) {
         const std::lock_guard lock(mutex_);
         auto best = free_.end();
@@ -66,7 +74,9 @@ BlockGrid::BlockGrid(BlockGrid&& other) noexcept
 
 BlockGrid& BlockGrid::operator=(BlockGrid&& other) noexcept {
     if (this != &other) {
-        Cache().Give(std::move(cells_));
+        if (StorageCache::alive) {
+            Cache().Give(std::move(cells_));
+        }
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         cells_ = std::move(other.cells_);

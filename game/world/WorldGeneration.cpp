@@ -144,7 +144,11 @@ void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMa
 }
 
 void WorldGeneration::GenerateHomeMap(Map& homeMap) {
-    SetUp();
+    GenerateHomeMapOn(BlockGrid(difficulty_.WorldWidth(), difficulty_.WorldHeight()), homeMap);
+}
+
+void WorldGeneration::GenerateHomeMapOn(BlockGrid grid, Map& homeMap) {
+    SetUp(std::move(grid));
     BuildRows();
     ClearRowZeroJunctions();
     DressCells();
@@ -155,8 +159,8 @@ void WorldGeneration::GenerateHomeMap(Map& homeMap) {
     homeMap = Map(std::move(grid_), std::move(areas_), mid_, 1);
 }
 
-void WorldGeneration::SetUp() {
-    UseGrid(BlockGrid(difficulty_.WorldWidth(), difficulty_.WorldHeight()));
+void WorldGeneration::SetUp(BlockGrid grid) {
+    UseGrid(std::move(grid));
     patches_.clear();
     tally_.clear();
     for (auto& placed : placedHazards_) {
@@ -165,10 +169,11 @@ void WorldGeneration::SetUp() {
     portalRow_ = -1;
     portalPlaced_ = false;
 
-    BlockData& spawn = grid_.At(mid_, 1);
-    spawn.SetSolidLayers(1);
-    spawn.SetTop(true);
-    spawn.EditMeta().Junction = true;
+    if (BlockData* spawn = grid_.Find(mid_, 1)) {
+        spawn->SetSolidLayers(1);
+        spawn->SetTop(true);
+        spawn->EditMeta().Junction = true;
+    }
 }
 
 void WorldGeneration::BuildRows() {

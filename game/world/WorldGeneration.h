@@ -46,6 +46,8 @@ public:
     void GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps);
     // The home map alone: every step of GenerateWorld but the secret rooms, which come last.
     void GenerateHomeMap(Map& homeMap);
+    // The same steps on a grid of any size, for tests and tools.
+    void GenerateHomeMapOn(BlockGrid grid, Map& homeMap);
 
     // The portal row of the last generated map.
     static int PortalY() { return portalY_; }
@@ -87,7 +89,7 @@ public:
 private:
     struct RowState;
 
-    void SetUp();
+    void SetUp(BlockGrid grid);
     void BuildRows();
     void BuildRow(RowState& row);
     void ColumnStep(RowState& row, int c);

@@ -1,0 +1,107 @@
+#include "game/framework/ObjectPool.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+#include <stdexcept>
+
+namespace game {
+
+void ObjectPool::ScaleAndRotationReset(engine::GameObject& self, const engine::Template& mimic) {
+    self.transform().SetLocalScale(mimic.localScale());
+    self.transform().SetEulerAngles(mimic.localEulerAngles());
+}
+
+void ObjectPool::NoOpReset(engine::GameObject&, const engine::Template&) {}
+
+ObjectPool::ObjectPool(std::shared_ptr<const engine::Template> source, PoolInitializer initializer_)
+    : defaultMimic(std::move(source)), initializer(std::move(initializer_)) {
+    if (!defaultMimic) {
+        const char* message = "An object pool needs a template to make its objects";
+        engine::Log::Error(message);
+        throw std::invalid_argument(message);
+    }
+}
+
+engine::GameObject& ObjectPool::Make() const {
+    return engine::Instantiate(*defaultMimic);
+}
+
+engine::GameObject& ObjectPool::Acquire() {
+    while (true) {
+        if (pool.empty()) {
+            Release(Make());
+        }
+        const Idle head = pool.front();
+        idleIndex.erase(head.key);
+        pool.pop_front();
+        engine::GameObject* object = head.object.Get();
+        if (object == nullptr || object->destroyRequested()) {
+            continue;
+        }
+        object->SetActive(true);
+        if (initializer) {
+            initializer(*object, *defaultMimic);
+        }
+        return *object;
+    }
+}
+
+void ObjectPool::Release(engine::GameObject* item) {
+    if (item == nullptr || !item->IsAlive() || item->destroyRequested()) {
+        return;
+    }
+    const auto found = idleIndex.find(item);
+    if (found != idleIndex.end()) {
+        if (found->second->object) {
+            engine::Log::Warning(engine::Format(
+                "{0} is already idle in its pool; the second release is ignored", item->name()));
+            return;
+        }
+        // A destroyed idle object whose address was reused.
+        pool.erase(found->second);
+        idleIndex.erase(found);
+    }
+    Enqueue(*item);
+}
+
+void ObjectPool::Enqueue(engine::GameObject& item) {
+    item.SetActive(false);
+    item.transform().SetParent(nullptr);
+    pool.push_back(Idle{&item, engine::Ref<engine::GameObject>(item)});
+    idleIndex[&item] = std::prev(pool.end());
+}
+
+void ObjectPool::Fill(int count) {
+    Clear();
+    for (int i = 0; i < count; ++i) {
+        Release(Make());
+    }
+}
+
+engine::Routine ObjectPool::Fill(int count, int yieldEvery) {
+    Clear();
+    for (int made = 1; made <= count; ++made) {
+        Release(Make());
+        if (yieldEvery > 0 && made % yieldEvery == 0) {
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+void ObjectPool::Clear() {
+    for (const Idle& idle : pool) {
+        engine::Destroy(idle.object);
+    }
+    pool.clear();
+    idleIndex.clear();
+}
+
+engine::Transform& ObjectPool::poolParent() {
+    if (engine::GameObject* found = engine::GameObject::Find("Pool")) {
+        return found->transform();
+    }
+    return engine::GameObject::Create("Pool").transform();
+}
+
+} // namespace game

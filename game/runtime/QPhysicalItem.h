@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// An item object in the world (coin, key, door, elevator, portal); its cell finds its record at pickup.
+class QPhysicalItem : public engine::Component {
+public:
+    void MoveTo(int x, int y) {
+        X = x;
+        Y = y;
+    }
+
+    int X = 0;
+    int Y = 0;
+};
+
+} // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/ui/QBaseUI.h"
+
+namespace game {
+
+// The base of every screen and popup: the back key calls onEscape once until it is allowed again.
+class QBaseOverlay : public QBaseUI {
+public:
+    void OnEnable() override { canCallEscape = true; }
+    void setCanCallEscapeTrue() { canCallEscape = true; }
+
+    bool canCallEscape = false;
+
+protected:
+    virtual void onEscape() {}
+};
+
+} // namespace game

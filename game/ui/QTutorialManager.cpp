@@ -1,0 +1,17 @@
+#include "game/ui/QTutorialManager.h"
+
+#include "game/framework/QDebugManager.h"
+#include "game/progression/PlayerManager.h"
+
+namespace game {
+
+// The lesson's popups ("Tutorial/tutorialButtslam1" to "Tutorial/tutorialButtslam5") come with the
+// tutorial screens; the flag is what the rest of the game reads.
+void QTutorialManager::ShowButtSlamTutorial() {
+    if (QDebugManager::Current().SkipTutorial) {
+        return;
+    }
+    PlayerManager::Instance().HasSeenGrumpyBottomTutorial = true;
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "game/framework/QDebugManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::DebugSwitches;
+using game::QDebugManager;
+
+TEST(QDebugManagerTest, WithoutAManagerEverySwitchReadsItsDefault) {
+    ASSERT_EQ(QDebugManager::Instance(), nullptr);
+    const DebugSwitches& current = QDebugManager::Current();
+    EXPECT_EQ(current.WorldGenSeed, 0);
+    EXPECT_FALSE(current.LogWorldGenDetails);
+    EXPECT_FLOAT_EQ(current.ForceTimeScale, 1.0f);
+}
+
+TEST(QDebugManagerTest, TheLiveManagerSetsTheSwitchesUntilItIsGone) {
+    DebugSwitches switches;
+    switches.WorldGenSeed = 42;
+    switches.BottomRowItems = true;
+    {
+        const QDebugManager manager(switches);
+        EXPECT_EQ(QDebugManager::Instance(), &manager);
+        EXPECT_EQ(QDebugManager::Current().WorldGenSeed, 42);
+        EXPECT_TRUE(QDebugManager::Current().BottomRowItems);
+    }
+    EXPECT_EQ(QDebugManager::Instance(), nullptr);
+    EXPECT_EQ(QDebugManager::Current().WorldGenSeed, 0);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/framework/QDebugManager.h"
+#include "game/framework/Zub2RandomUtilities.h"
+#include "game/progression/ProfileFixture.h"
+#include "game/runtime/QHighScoreMarker.h"
+#include "game/runtime/QPortalManager.h"
+#include "game/runtime/QWorldManager.h"
+
+namespace {
+
+using game::PlayerManager;
+using game::QHighScoreMarker;
+using progression_test::ProfileTest;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST_F(ProfileTest, TheNewBestSlamShowsOncePerRunAfterAMove) {
+    engine::App app;
+    QHighScoreMarker::SetVisualStateBasedOnHeight(true); // no banner: nothing
+    auto& marker = engine::GameObject::Create("Marker").AddComponent<QHighScoreMarker>();
+    Profile().HasFinishedTutorial = true;
+    Profile().BestScore = 10;
+    PlayerManager::ResetRunData();
+    PlayerManager::SetHeight(11); // 10 rows: equal to the best
+    EXPECT_FALSE(QHighScoreMarker::TriggeredHighscoreThisRun);
+    QHighScoreMarker::SetVisualStateBasedOnHeight(false);
+    PlayerManager::currentMapHeight = 11;
+    QHighScoreMarker::SetVisualStateBasedOnHeight(false);
+    EXPECT_FALSE(QHighScoreMarker::TriggeredHighscoreThisRun);
+    PlayerManager::SetHeight(13);
+    EXPECT_TRUE(QHighScoreMarker::TriggeredHighscoreThisRun);
+
+    PlayerManager::ResetRunData();
+    marker.TurnOffVisuals();
+    PlayerManager::SetHeight(30);
+    EXPECT_FALSE(QHighScoreMarker::TriggeredHighscoreThisRun);
+}
+
+TEST_F(ProfileTest, AWorldSeedComesFromTheSwitchOrTheEngineAndIsLogged) {
+    engine::ScopedLogCapture capture;
+    game::DebugSwitches switches;
+    switches.WorldGenSeed = 1234;
+    switches.LogWorldGenSeed = true;
+    PlayerManager::World = 3;
+    {
+        const game::QDebugManager debug(switches);
+        EXPECT_EQ(game::QWorldManager::SeedSharedRandom(), 1234);
+    }
+    EXPECT_EQ(game::QWorldManager::DebugSeed, 1234);
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Info, "World generation seed: 1234 PlayerManager.World 3"));
+    const double first = game::Zub2RandomUtilities::SharedRandom().NextDouble();
+    game::Zub2RandomUtilities::SharedRandom() = game::SeededRandom(1234);
+    EXPECT_EQ(game::Zub2RandomUtilities::SharedRandom().NextDouble(), first);
+
+    const int drawn = game::QWorldManager::SeedSharedRandom();
+    EXPECT_GE(drawn, 0);
+    EXPECT_EQ(game::QWorldManager::DebugSeed, drawn);
+}
+
+TEST_F(ProfileTest, ThePortalArrivalAnnouncesThePortalExceptAfterTheTutorial) {
+    engine::App app;
+    int portals = 0;
+    PlayerManager::OnPortalTaken.AddCallback(this, [&] { ++portals; });
+    for (const bool fromTutorial : {true, false}) {
+        auto& portal = engine::GameObject::Create("Portal").AddComponent<game::QPortalManager>();
+        game::QPortalManager::Instance = &portal;
+        game::QGameManager::ComingFromTutorial = fromTutorial;
+        portal.StartTransition();
+        EXPECT_TRUE(game::QPortalManager::InTransition);
+        portal.EndTransition();
+        app.RunFrames(2, kFrame);
+        EXPECT_FALSE(game::QPortalManager::InTransition);
+        EXPECT_FALSE(game::QGameManager::ComingFromTutorial);
+        EXPECT_TRUE(game::QGameManager::RunTimerActive);
+        EXPECT_FALSE(game::QPortalManager::Instance); // it removed itself
+    }
+    EXPECT_EQ(portals, 1);
+    PlayerManager::OnPortalTaken.RemoveAll(this);
+}
+
+} // namespace

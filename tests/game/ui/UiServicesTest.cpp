@@ -1,0 +1,85 @@
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "game/framework/KXTime.h"
+#include "game/player/QPlayer.h"
+#include "game/progression/ProfileFixture.h"
+#include "game/runtime/QPortalManager.h"
+#include "game/ui/QGoalCanvas.h"
+#include "game/ui/QPauseOverlay.h"
+
+namespace {
+
+using game::PlayerManager;
+using progression_test::ProfileTest;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct GoalCase {
+    const char* name;
+    bool tutorialDone;
+    bool showMissions;
+    std::array<std::int32_t, 3> indices;
+    bool shows;
+};
+
+void PrintTo(const GoalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoalCanvasTest : public ProfileTest, public testing::WithParamInterface<GoalCase> {};
+
+TEST_P(GoalCanvasTest, ThePanelShowsOnlyWithThreeGoalsAfterTheTutorial) {
+    const auto& c = GetParam();
+    engine::App app;
+    Profile().HasFinishedTutorial = c.tutorialDone;
+    PlayerManager::ShowMissions = c.showMissions;
+    Profile().CurrentMissionIndices = c.indices;
+    engine::GameObject::Create("Goals").AddComponent<game::QGoalCanvas>();
+    EXPECT_TRUE(game::QGoalCanvas::Instance);
+    app.Frame(kFrame);
+    EXPECT_EQ(static_cast<bool>(game::QGoalCanvas::Instance), c.shows);
+    if (c.shows) {
+        EXPECT_FALSE(PlayerManager::ShowMissions);
+        game::QGoalCanvas::Instance->Dismiss();
+        app.Frame(kFrame);
+        EXPECT_FALSE(game::QGoalCanvas::Instance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, GoalCanvasTest,
+                         testing::Values(GoalCase{"Shows", true, true, {0, 1, 2}, true},
+                                         GoalCase{"InTheTutorial", false, true, {0, 1, 2}, false},
+                                         GoalCase{"NotAsked", true, false, {0, 1, 2}, false},
+                                         GoalCase{"ASlotEmpty", true, true, {0, -1, 2}, false}),
+                         [](const testing::TestParamInfo<GoalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ProfileTest, ThePauseScreenOpensOnlyForALivingPlayerOutsideAPortal) {
+    engine::App app;
+    auto& player = engine::GameObject::Create("Player").AddComponent<game::QPlayer>();
+    auto& object = engine::GameObject::Create("Pause");
+    auto& pause = object.AddComponent<game::QPauseOverlay>();
+    object.SetActive(false);
+    std::vector<bool> heard;
+    game::QPauseOverlay::OnPauseChange.AddCallback(this, [&](bool paused) { heard.push_back(paused); });
+
+    player.Alive = false;
+    pause.Pause();
+    player.Alive = true;
+    game::QPortalManager::InTransition = true;
+    pause.Pause();
+    game::QPortalManager::InTransition = false;
+    EXPECT_FALSE(game::QPauseOverlay::IsPaused);
+
+    pause.Pause();
+    EXPECT_TRUE(game::QPauseOverlay::IsPaused);
+    EXPECT_TRUE(game::KXTime::IsDeepPaused());
+    object.SetActive(false);
+    EXPECT_FALSE(game::QPauseOverlay::IsPaused);
+    EXPECT_FALSE(game::KXTime::IsDeepPaused());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    game::QPauseOverlay::OnPauseChange.RemoveAll(this);
+}
+
+} // namespace
