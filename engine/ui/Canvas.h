@@ -35,6 +35,7 @@ public:
     bool isRootCanvas() const;
     // The canvas that sorts this one's part: itself when it is a root or overrides sorting.
     const Canvas& sortingCanvas() const;
+    const Canvas& rootCanvas() const;
     Canvas& rootCanvas();
     float scaleFactor() const;
 
