@@ -149,6 +149,12 @@ void Canvas::OnEnable() {
     UpdateGeometry();
 }
 
+void Canvas::LateUpdate() {
+    if (EventCamera() != nullptr) {
+        UpdateGeometry();
+    }
+}
+
 float CanvasScaler::ScaleFor(const Vector2& screen) const {
     if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || screen.x <= 0 || screen.y <= 0) {
         return 1;

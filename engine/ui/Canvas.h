@@ -55,6 +55,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // A camera canvas follows its camera.
+    void LateUpdate() override;
 
 private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
