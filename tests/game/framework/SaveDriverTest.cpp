@@ -23,7 +23,7 @@ protected:
         auto counting = std::make_unique<save_test::CountingStore>();
         store = counting.get();
         previous_ = engine::Store::Install(std::move(counting));
-        engine::Application::SetDataFolder(std::filesystem::temp_directory_path() / "blockclimb-save-driver");
+        engine::Application::SetDataFolder(Folder());
         SaveLoadManager::ResetForTesting();
         SaveLoadManager::SetRoutineHost(nullptr);
     }
@@ -34,7 +34,7 @@ protected:
         engine::Store::Install(std::move(previous_));
         engine::Application::SetDataFolder({});
         std::error_code error;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "blockclimb-save-driver", error);
+        std::filesystem::remove_all(Folder(), error);
         progression_test::ResetProfileState();
     }
 
@@ -49,6 +49,11 @@ protected:
     save_test::CountingStore* store = nullptr;
 
 private:
+    static std::filesystem::path Folder() {
+        return std::filesystem::temp_directory_path() /
+               ("blockclimb-save-driver-" + std::to_string(::getpid()));
+    }
+
     std::unique_ptr<engine::KeyValueStore> previous_;
 };
 
