@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +13,21 @@
 namespace engine {
 
 Vector2 ScreenSizeInPixels() {
-    return {1080, 1920};
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Camera* Canvas::worldCamera() const {
+    return worldCamera_.Get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+    UpdateGeometry();
+}
+
+const Camera* Canvas::EventCamera() const {
+    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    return root.renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? root.worldCamera_.Get() : nullptr;
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
@@ -47,11 +63,17 @@ float Canvas::scaleFactor() const {
 }
 
 Vector3 Canvas::ScreenToWorld(const Vector2& screen) const {
-    return {screen.x, screen.y, 0};
+    const Camera* camera = EventCamera();
+    if (camera == nullptr) {
+        return {screen.x, screen.y, 0};
+    }
+    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    return camera->ScreenToWorldPoint({screen.x, screen.y, root.planeDistance_});
 }
 
 Vector2 Canvas::WorldToScreen(const Vector3& world) const {
-    return world.xy();
+    const Camera* camera = EventCamera();
+    return camera == nullptr ? world.xy() : camera->WorldToScreenPoint(world).xy();
 }
 
 void Canvas::UpdateGeometry() {
@@ -59,14 +81,25 @@ void Canvas::UpdateGeometry() {
         return;
     }
     RectTransform& rect = EnsureRectTransform(gameObject());
-    const Vector2 screen = ScreenSizeInPixels();
     const float scale = scaleFactor();
     rect.SetAnchors({0, 0}, {0, 0});
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(screen / scale);
     rect.SetLocalEulerAngles({0, 0, 0});
-    rect.SetLocalScale({scale, scale, 1});
-    rect.SetPosition({screen.x / 2, screen.y / 2, 0});
+    const Camera* camera = EventCamera();
+    if (camera == nullptr) {
+        const Vector2 screen = ScreenSizeInPixels();
+        rect.SetSizeDelta(screen / scale);
+        rect.SetLocalScale({scale, scale, 1});
+        rect.SetPosition({screen.x / 2, screen.y / 2, 0});
+        return;
+    }
+    // In front of the camera, sized so that one canvas unit covers as many pixels as on an overlay.
+    const Rect pixels = camera->pixelRect();
+    const float worldPerPixel = pixels.height > 0 ? 2 * camera->orthographicSize() / pixels.height : 1;
+    rect.SetSizeDelta(pixels.size() / scale);
+    rect.SetLocalScale({scale * worldPerPixel, scale * worldPerPixel, 1});
+    const Vector3 eye = camera->transform().position();
+    rect.SetPosition({eye.x, eye.y, eye.z + planeDistance_});
 }
 
 void Canvas::UpdateAll() {

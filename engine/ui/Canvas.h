@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 
 #include <vector>
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -23,7 +25,10 @@ public:
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool value) { overrideSorting_ = value; }
-    // Camera mode: the distance in front of the camera the canvas is placed at.
+    // Camera mode: the camera the canvas is drawn by (without one it behaves as an overlay) and the distance
+    // in front of it the canvas is placed at.
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
@@ -33,6 +38,8 @@ public:
     Canvas& rootCanvas();
     float scaleFactor() const;
 
+    // The camera through which screen points are read: the root's camera in camera mode, else none.
+    const Camera* EventCamera() const;
     // Screen pixels and the canvas's world space.
     Vector3 ScreenToWorld(const Vector2& screen) const;
     Vector2 WorldToScreen(const Vector3& world) const;
@@ -53,6 +60,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float planeDistance_ = 100;
+    Ref<Camera> worldCamera_;
 };
 
 // Scales a root canvas so that its reference resolution fits the screen: the scale is read from the width
