@@ -179,12 +179,12 @@ public:
 
 // Kills every tween whose target is the object; returns how many were running.
 template <class T> std::size_t KillTweensOf(const T& object, bool complete = false) {
-    return TweenManager::Instance().KillTweensOf(&object, complete);
+    return TweenManager::Instance().KillTweensOf(TweenTarget::KeyOf(object), complete);
 }
 
 // Completes every tween whose target is the object (their completions run); returns how many.
 template <class T> std::size_t CompleteTweensOf(const T& object) {
-    return TweenManager::Instance().CompleteTweensOf(&object);
+    return TweenManager::Instance().CompleteTweensOf(TweenTarget::KeyOf(object));
 }
 
 inline void KillAllTweens(bool complete = false) {

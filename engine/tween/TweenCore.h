@@ -1,12 +1,18 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+namespace engine {
+class App;
+}
 
 namespace engine::tween {
 
@@ -25,12 +31,27 @@ struct TweenTarget {
 
     bool Dead() const { return hasLife && life.expired(); }
 
+    // The object's own address: for a polymorphic object, that of the whole object, so a tween made through
+    // one base and a kill asked through another meet.
+    template <class T> static const void* KeyOf(const T& object) {
+        if constexpr (std::is_polymorphic_v<T>) {
+            return dynamic_cast<const void*>(&object);
+        } else {
+            return &object;
+        }
+    }
+
     template <class T> static TweenTarget Of(const T& object) {
         TweenTarget target;
-        target.key = &object;
+        target.key = KeyOf(object);
         if constexpr (HasLifeToken<T>) {
             target.life = object.LifeToken();
             target.hasLife = true;
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            if (const auto* engineObject = dynamic_cast<const Object*>(&object)) {
+                target.life = engineObject->LifeToken();
+                target.hasLife = true;
+            }
         }
         return target;
     }
@@ -112,6 +133,8 @@ private:
     bool releasePending_ = false;
     bool enterStart_ = false;
     int zeroLengthCycles_ = 0;
+    int walkLoop_ = 0; // the loop the play head last stood in, and where it starts
+    float walkLoopStart_ = 0.0f;
 };
 
 } // namespace detail
@@ -128,9 +151,19 @@ private:
     std::uint64_t state_;
 };
 
-// Every running tween and sequence, advanced once per frame in creation order.
+// Every running tween and sequence of an app, advanced once per frame in creation order, in the frame's
+// animation step (on the engine's scaled clock, or on real time for tweens that ignore the time scale).
 class TweenManager {
 public:
+    // Standing alone, advanced by whoever owns it (tools and tests without an app).
+    TweenManager() = default;
+    // The app's own, advanced by its frame loop.
+    explicit TweenManager(App& app);
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+    ~TweenManager();
+
+    // The current app's manager; without an app, one that stands alone.
     static TweenManager& Instance();
 
     void Register(std::shared_ptr<detail::Core> core);

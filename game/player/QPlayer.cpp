@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/creatures/QCritterManager.h"
+#include "game/framework/KXTime.h"
 #include "game/framework/QDataLoader.h"
 #include "game/framework/QDebugManager.h"
 #include "game/progression/CritterPerkManager.h"
@@ -87,7 +88,7 @@ void QPlayer::MakePlayerInvulnerableTimed(float seconds) {
 }
 
 engine::Routine QPlayer::invulnerableFor(float seconds) {
-    co_await engine::Seconds(seconds);
+    co_await KXTime::WaitForSeconds(seconds);
     invulnerable_ = false;
 }
 

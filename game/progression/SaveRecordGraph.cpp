@@ -22,10 +22,10 @@ std::string Lib() {
     return std::string(Library);
 }
 std::string Backing(std::string_view property) {
-    return "<" + std::string(property) + ">k__BackingField";
+    return BackingFieldName(property);
 }
 std::string Inherited(std::string_view base, std::string_view member) {
-    return std::string(base) + "+" + std::string(member);
+    return InheritedMemberName(base, member);
 }
 std::string TreasureList() {
     return ListClassName("Treasure", Library);
@@ -236,11 +236,16 @@ private:
     std::vector<std::string> notes_;
 };
 
-BitArray ReadBits(const ClassView& owner, std::string_view property, Repairs& repairs) {
-    const BitArrayContents contents = ReadBitArray(RequiredClass(owner, property, BitArrayClass));
-    const std::int32_t stated = RequiredClass(owner, property, BitArrayClass).Int32("m_length");
+// A set shorter than its enumeration keeps its length; the bits it lacks read as not owned.
+BitArray ReadBits(const ClassView& owner, std::string_view property, int values, Repairs& repairs) {
+    const ClassView bits = RequiredClass(owner, property, BitArrayClass);
+    const BitArrayContents contents = ReadBitArray(bits);
+    const std::int32_t stated = bits.Int32("m_length");
     if (stated != contents.length) {
         repairs.Note(engine::Format("{0} said {1} bits but holds {2}", property, stated, contents.length));
+    } else if (contents.length < values) {
+        repairs.Note(engine::Format("{0} holds {1} of {2} bits; the rest read as not owned", property,
+                                    contents.length, values));
     }
     return BitArray::FromWords(contents.words, contents.length);
 }
@@ -317,9 +322,9 @@ std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) 
         repairs.Note(engine::Format("critter slots {0} set to {1}", slots, p->CritterSlots));
     }
 
-    p->UnlockedCharacters = ReadBits(v, "UnlockedCharacters", repairs);
-    p->UnlockedCritters = ReadBits(v, "UnlockedCritters", repairs);
-    p->UnlockedHats = ReadBits(v, "UnlockedHats", repairs);
+    p->UnlockedCharacters = ReadBits(v, "UnlockedCharacters", PlayableCharacterCount, repairs);
+    p->UnlockedCritters = ReadBits(v, "UnlockedCritters", CritterCount, repairs);
+    p->UnlockedHats = ReadBits(v, "UnlockedHats", HatCount, repairs);
     // No critter and no hat are always owned.
     p->UnlockedCritters.Set(static_cast<int>(Critter::None), true);
     p->UnlockedHats.Set(static_cast<int>(Hat::None), true);

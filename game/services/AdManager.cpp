@@ -1,5 +1,7 @@
 #include "game/services/AdManager.h"
 
+#include "game/progression/PlayerManager.h"
+
 #include <utility>
 
 namespace game {
@@ -12,6 +14,20 @@ std::shared_ptr<AdManager>& CurrentRecord() {
 }
 
 } // namespace
+
+// Showing the video and its notices come with the advertising flow; it runs these holders.
+std::shared_ptr<CallbackHelper> AdManager::PlayAdForType(KXAdType type, bool,
+                                                         CallbackHelper::CallbackType onCancelled) {
+    onRewarded_ = std::make_shared<CallbackHelper>();
+    onCancelled_ = std::make_shared<CallbackHelper>();
+    if (onCancelled) {
+        onCancelled_->Add(std::move(onCancelled));
+    }
+    if (type == KXAdType::Revive) {
+        onRewarded_->Add([] { PlayerManager::Revive(true); });
+    }
+    return onRewarded_;
+}
 
 AdManager& AdManager::Instance() {
     return *SharedInstance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/framework/CallbackHelper.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -8,6 +10,8 @@ namespace game {
 // The saved record of the rewarded-ad flow; its members are in saved order.
 class AdManager {
 public:
+    enum class KXAdType : std::int32_t { Revive = 0, EarnResults = 1 };
+
     bool HasSeenReviveOnce = false;
     // Set while a rewarded video plays.
     bool AudioDisabledForAds = false;
@@ -17,11 +21,21 @@ public:
     // A revive was offered this round; cleared by the profile's run reset, never saved.
     static inline bool HasSeenReviveThisRound = false;
 
+    // Starts the rewarded-ad flow of that kind. The returned holder runs after a rewarded view; onCancelled
+    // runs when the view is closed without a reward. A rewarded revive ends in the profile's revive.
+    std::shared_ptr<CallbackHelper> PlayAdForType(KXAdType type, bool earnCoins,
+                                                  CallbackHelper::CallbackType onCancelled);
+
     // The current record, made with the defaults on first use.
     static AdManager& Instance();
     static std::shared_ptr<AdManager> SharedInstance();
     // Replaces the record as a whole (a loaded save); none installs a new record.
     static void SetInstance(std::shared_ptr<AdManager> record);
+
+private:
+    // The holders of the flow in progress; never saved.
+    std::shared_ptr<CallbackHelper> onRewarded_;
+    std::shared_ptr<CallbackHelper> onCancelled_;
 };
 
 } // namespace game

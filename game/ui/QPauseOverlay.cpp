@@ -1,6 +1,7 @@
 #include "game/ui/QPauseOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "game/framework/KXTime.h"
 #include "game/player/QPlayer.h"
 #include "game/runtime/QPortalManager.h"
 
@@ -21,11 +22,13 @@ void QPauseOverlay::Pause() {
 
 void QPauseOverlay::OnEnable() {
     QBaseOverlay::OnEnable();
+    KXTime::DeepPause(this);
     IsPaused = true;
     OnPauseChange.Raise(true);
 }
 
 void QPauseOverlay::OnDisable() {
+    KXTime::DeepUnPause(this);
     IsPaused = false;
     OnPauseChange.Raise(false);
 }

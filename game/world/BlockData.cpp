@@ -1,6 +1,6 @@
 #include "game/world/BlockData.h"
 
-#include <random>
+#include "engine/core/Random.h"
 
 namespace game {
 
@@ -12,13 +12,10 @@ const BlockMetaData& NoFlags() {
 
 } // namespace
 
-// Used only when start-up did not draw the pattern (a tool or a test): still a cosmetic source.
+// The first record of the process draws the pattern, from the engine's cosmetic source.
 void BlockData::DrawFallbackPattern() {
-    std::minstd_rand cosmetic(std::random_device{}());
-    BlockData::DrawImagePattern([&cosmetic](int minInclusive, int maxExclusive) {
-        const auto span = static_cast<unsigned>(maxExclusive - minInclusive);
-        return minInclusive + static_cast<int>(cosmetic() % span);
-    });
+    DrawImagePattern(
+        [](int minInclusive, int maxExclusive) { return engine::Random::Range(minInclusive, maxExclusive); });
 }
 
 BlockData::BlockData(bool /*outOfBounds*/) : breakable_(false), outOfBounds_(true), noMetaData_(true) {}

@@ -75,8 +75,9 @@ public:
     static bool IsOnOffHazardBlock(const IBlock& block);
 
     // The image pattern: a short random list of looks walked cyclically by every new record of the
-    // process. It is drawn once at start-up from the cosmetic source, never from the shared seeded generator,
-    // so that the first world of a process is laid out like any later one with the same seed.
+    // process. It is drawn once, by the first record or at start-up, from the engine's cosmetic source and
+    // never from the shared seeded generator, so that the first world of a process is laid out like any later
+    // one with the same seed.
     using RangeDraw = std::function<int(int minInclusive, int maxExclusive)>;
     static void DrawImagePattern(const RangeDraw& draw);
     static void SetImagePattern(std::vector<int> entries);

@@ -3,6 +3,8 @@
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
+#include "game/creatures/QProjectileEnemy.h"
+#include "game/framework/KXTime.h"
 #include "game/framework/QDebugManager.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/ProfileFixture.h"
@@ -89,6 +91,25 @@ TEST_F(ProfileTest, EveryGroundEnemyDeathIsCountedAndAnnounced) {
     EXPECT_EQ(Profile().playerStats.TotalSlimeToadsKilled, 1);
     EXPECT_FALSE(ref); // released
     game::QGroundEnemy::OnGroundEnemyDeath.RemoveAll(this);
+}
+
+TEST(QProjectileEnemyTest, AProjectileStandsStillInEitherPauseAndMovesOnAfter) {
+    engine::App app;
+    auto& projectile = engine::GameObject::Create("Slime").AddComponent<game::QProjectileEnemy>();
+    projectile.BaseVelocity = {300.0f, 0.0f};
+    const int holder = 0;
+    game::KXTime::Pause(&holder);
+    EXPECT_EQ(projectile.Velocity.x, 0.0f);
+    game::KXTime::UnPause(&holder);
+    EXPECT_EQ(projectile.Velocity.x, 300.0f);
+    game::KXTime::DeepPause(&holder);
+    EXPECT_EQ(projectile.Velocity.x, 0.0f);
+    game::KXTime::DeepUnPause(&holder);
+    EXPECT_EQ(projectile.Velocity.x, 300.0f);
+    projectile.gameObject().SetActive(false);
+    game::KXTime::Pause(&holder);
+    EXPECT_EQ(projectile.Velocity.x, 300.0f); // no longer listening
+    game::KXTime::RemoveAll();
 }
 
 } // namespace

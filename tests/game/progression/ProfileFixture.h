@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/framework/KXTime.h"
 #include "game/framework/QDataLoader.h"
 #include "game/framework/QGameManager.h"
 #include "game/progression/PlayerManager.h"
@@ -41,6 +42,7 @@ inline void ResetProfileState() {
     game::AdManager::SetInstance(nullptr);
     game::AdManager::HasSeenReviveThisRound = false;
     game::QHighScoreMarker::TriggeredHighscoreThisRun = false;
+    game::KXTime::RemoveAll();
 }
 
 // Writes every profile event it hears as a line ("OnCoinChange 5"), in the order heard.

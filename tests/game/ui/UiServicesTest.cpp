@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "game/framework/KXTime.h"
 #include "game/player/QPlayer.h"
 #include "game/progression/ProfileFixture.h"
 #include "game/runtime/QPortalManager.h"
@@ -73,8 +74,10 @@ TEST_F(ProfileTest, ThePauseScreenOpensOnlyForALivingPlayerOutsideAPortal) {
 
     pause.Pause();
     EXPECT_TRUE(game::QPauseOverlay::IsPaused);
+    EXPECT_TRUE(game::KXTime::IsDeepPaused());
     object.SetActive(false);
     EXPECT_FALSE(game::QPauseOverlay::IsPaused);
+    EXPECT_FALSE(game::KXTime::IsDeepPaused());
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     game::QPauseOverlay::OnPauseChange.RemoveAll(this);
 }

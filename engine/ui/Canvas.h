@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+// The root of a piece of interface. A root canvas covers the screen: its rectangle is the screen size in
+// canvas units (pixels divided by the scale factor of a CanvasScaler on the same object) and it is drawn
+// over everything (overlay) or in front of a camera (camera mode). A canvas inside another one only sorts
+// its part on its own when it overrides sorting.
+class Canvas : public Component {
+public:
+    CanvasRenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(CanvasRenderMode mode);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    bool overrideSorting() const { return overrideSorting_; }
+    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    // Camera mode: the camera the canvas is drawn by (without one it behaves as an overlay) and the distance
+    // in front of it the canvas is placed at.
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    float planeDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float distance) { planeDistance_ = distance; }
+
+    bool isRootCanvas() const;
+    // The canvas that sorts this one's part: itself when it is a root or overrides sorting.
+    const Canvas& sortingCanvas() const;
+    Canvas& rootCanvas();
+    float scaleFactor() const;
+
+    // The camera through which screen points are read: the root's camera in camera mode, else none.
+    const Camera* EventCamera() const;
+    // Screen pixels and the canvas's world space.
+    Vector3 ScreenToWorld(const Vector2& screen) const;
+    Vector2 WorldToScreen(const Vector3& world) const;
+
+    // Fits a root canvas to the screen (size, place and scale).
+    void UpdateGeometry();
+    // Fits every active root canvas and lays out every layout group; the event system runs it before it
+    // reads touches, and a front end before it draws.
+    static void UpdateAll();
+    // The canvases that sort on their own (roots and overriding ones), top-most first.
+    static std::vector<Canvas*> SortedForRaycast();
+
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+    float planeDistance_ = 100;
+    Ref<Camera> worldCamera_;
+};
+
+// Scales a root canvas so that its reference resolution fits the screen: the scale is read from the width
+// (match 0), the height (match 1) or a blend of the two.
+class CanvasScaler : public Component {
+public:
+    const Vector2& referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(const Vector2& resolution) { referenceResolution_ = resolution; }
+    float matchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match) { match_ = match; }
+
+    float ScaleFor(const Vector2& screen) const;
+
+private:
+    Vector2 referenceResolution_{1080, 1920};
+    float match_ = 0;
+};
+
+// Lets the event system hit the graphics of the canvas on its object; a canvas without an enabled one takes
+// no touches. A canvas gets one when it has none.
+class GraphicRaycaster : public Component {};
+
+// Clips the graphics below it to its rectangle, for touches as for drawing.
+class RectMask2D : public Component {
+public:
+    void Awake() override;
+    bool Contains(const Vector3& world) const;
+};
+
+// The size of the screen in pixels.
+Vector2 ScreenSizeInPixels();
+
+} // namespace engine

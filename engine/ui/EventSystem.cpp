@@ -1,0 +1,339 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Ref<EventSystem>& CurrentRef() {
+    static Ref<EventSystem> current;
+    return current;
+}
+
+EventSystem::PointerSource& Source() {
+    static EventSystem::PointerSource source;
+    return source;
+}
+
+PointerPhase PhaseOf(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return PointerPhase::Began;
+    case TouchPhase::Moved:
+        return PointerPhase::Moved;
+    case TouchPhase::Stationary:
+        return PointerPhase::Stationary;
+    case TouchPhase::Ended:
+        return PointerPhase::Ended;
+    case TouchPhase::Canceled:
+        return PointerPhase::Canceled;
+    }
+    return PointerPhase::Canceled;
+}
+
+// The frame's touches; the front end's mouse arrives as one of them.
+std::vector<PointerSample> TouchesOfTheFrame() {
+    std::vector<PointerSample> samples;
+    for (const Touch& touch : Input::touches()) {
+        samples.push_back({touch.fingerId, PhaseOf(touch.phase), touch.position});
+    }
+    return samples;
+}
+
+Vector2& LastPointerPosition() {
+    static Vector2 position;
+    return position;
+}
+
+bool StartsOwnSorting(const GameObject& object) {
+    const Canvas* nested = object.GetComponent<Canvas>();
+    return nested != nullptr && nested->enabled() && nested->overrideSorting();
+}
+
+// The graphics of one canvas in drawing order, leaving out the parts that sort on their own.
+void CollectGraphics(const GameObject& object, bool isCanvasRoot, std::vector<Graphic*>& out) {
+    if (!object.activeInHierarchy() || (!isCanvasRoot && StartsOwnSorting(object))) {
+        return;
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        out.push_back(graphic);
+    }
+    for (const Transform* child : object.transform().children()) {
+        CollectGraphics(child->gameObject(), false, out);
+    }
+}
+
+bool TakesRaycasts(const Canvas& canvas) {
+    const auto* raycaster = canvas.GetComponent<GraphicRaycaster>();
+    return raycaster != nullptr && raycaster->enabled();
+}
+
+GameObject* CommonRoot(GameObject* a, GameObject* b) {
+    if (a == nullptr || b == nullptr) {
+        return nullptr;
+    }
+    for (Transform* x = &a->transform(); x != nullptr; x = x->parent()) {
+        for (Transform* y = &b->transform(); y != nullptr; y = y->parent()) {
+            if (x == y) {
+                return &x->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EventSystem* EventSystem::Current() {
+    return CurrentRef().Get();
+}
+
+EventSystem& EventSystem::EnsureExists() {
+    if (EventSystem* current = Current()) {
+        return *current;
+    }
+    GameObject& object = GameObject::Create("EventSystem");
+    SceneManager::DontDestroyOnLoad(object);
+    auto& made = object.AddComponent<EventSystem>();
+    // In charge at once, even when a scene build holds its Awake back.
+    CurrentRef() = &made;
+    return made;
+}
+
+void EventSystem::SetPointerSource(PointerSource source) {
+    Source() = std::move(source);
+}
+
+Vector2 EventSystem::CurrentPointerPosition() {
+    return LastPointerPosition();
+}
+
+void EventSystem::Awake() {
+    if (Current() == nullptr) {
+        CurrentRef() = this;
+    }
+}
+
+void EventSystem::OnDestroy() {
+    if (CurrentRef().Get() == this) {
+        CurrentRef().Reset();
+    }
+}
+
+void EventSystem::OnDisable() {
+    CancelAll();
+}
+
+void EventSystem::Update() {
+    if (Current() != this) {
+        return;
+    }
+    Process(Source() ? Source()() : TouchesOfTheFrame());
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
+    std::vector<RaycastResult> results;
+    for (Canvas* canvas : Canvas::SortedForRaycast()) {
+        if (!TakesRaycasts(*canvas)) {
+            continue;
+        }
+        std::vector<Graphic*> graphics;
+        CollectGraphics(canvas->gameObject(), true, graphics);
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            Graphic& graphic = **it;
+            if (!graphic.isActiveAndEnabled() || !graphic.raycastTarget() ||
+                !CanvasGroup::AllowsRaycasts(graphic.gameObject()) || !graphic.Raycast(screenPoint)) {
+                continue;
+            }
+            results.push_back({Ref<GameObject>(graphic.gameObject()), Ref<Graphic>(graphic),
+                               Ref<Canvas>(canvas), screenPoint});
+        }
+    }
+    return results;
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [](const auto& entry) { return entry.second->pointerCurrentRaycast.IsValid(); });
+}
+
+void EventSystem::Process(const std::vector<PointerSample>& pointers) {
+    Canvas::UpdateAll();
+    // Pointers that vanished without an end are released.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        const bool present = std::any_of(pointers.begin(), pointers.end(),
+                                         [&](const PointerSample& s) { return s.id == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        Release(*it->second);
+        ChangeEnter(*it->second, nullptr);
+        it = pointers_.erase(it);
+    }
+    for (const PointerSample& sample : pointers) {
+        auto& slot = pointers_[sample.id];
+        const bool fresh = slot == nullptr;
+        if (fresh) {
+            slot = std::make_unique<PointerEventData>();
+            slot->pointerId = sample.id;
+            slot->position = sample.position;
+        }
+        PointerEventData& data = *slot;
+        data.Reset();
+        data.delta = sample.position - data.position;
+        data.position = sample.position;
+        LastPointerPosition() = sample.position;
+        const std::vector<RaycastResult> hits = RaycastAll(sample.position);
+        data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+
+        const bool released = sample.phase == PointerPhase::Ended || sample.phase == PointerPhase::Canceled;
+        if (sample.phase == PointerPhase::Began || (fresh && !released)) {
+            ChangeEnter(data, over);
+            Press(data);
+        }
+        if (released) {
+            Release(data);
+            ChangeEnter(data, nullptr);
+            pointers_.erase(sample.id);
+            continue;
+        }
+        ChangeEnter(data, over);
+        MoveAndDrag(data);
+    }
+}
+
+void EventSystem::Press(PointerEventData& data) {
+    data.eligibleForClick = true;
+    data.delta = {};
+    data.dragging = false;
+    data.useDragThreshold = true;
+    data.pressPosition = data.position;
+    data.pointerPressRaycast = data.pointerCurrentRaycast;
+    GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+
+    GameObject* pressed =
+        ExecuteUpwards<PointerDownHandler>(over, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+    if (pressed == nullptr) {
+        pressed = FindHandlerUpwards<PointerClickHandler>(over);
+    }
+    const float now = Time::unscaledTime();
+    if (pressed != nullptr && pressed == data.pointerPress.Get() && now - data.clickTime < 0.3f) {
+        ++data.clickCount;
+    } else {
+        data.clickCount = 1;
+    }
+    data.clickTime = now;
+    data.pointerPress = pressed;
+    data.rawPointerPress = over;
+    data.pointerDrag = FindHandlerUpwards<DragHandler>(over);
+    if (GameObject* drag = data.pointerDrag.Get()) {
+        ExecuteOn<InitializePotentialDragHandler>(
+            *drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    }
+}
+
+void EventSystem::Release(PointerEventData& data) {
+    GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+    if (GameObject* pressed = data.pointerPress.Get()) {
+        ExecuteOn<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    GameObject* clickTarget = FindHandlerUpwards<PointerClickHandler>(over);
+    if (GameObject* pressed = data.pointerPress.Get();
+        pressed != nullptr && pressed == clickTarget && data.eligibleForClick) {
+        ExecuteOn<PointerClickHandler>(*pressed, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    if (GameObject* drag = data.pointerDrag.Get(); drag != nullptr && data.dragging) {
+        ExecuteOn<EndDragHandler>(*drag, [&](EndDragHandler& h) { h.OnEndDrag(data); });
+    }
+    data.dragging = false;
+    data.pointerDrag = nullptr;
+}
+
+void EventSystem::MoveAndDrag(PointerEventData& data) {
+    GameObject* drag = data.pointerDrag.Get();
+    if (drag == nullptr || data.delta.sqrMagnitude() <= 0) {
+        return;
+    }
+    if (!data.dragging) {
+        const float moved = (data.pressPosition - data.position).sqrMagnitude();
+        if (!data.useDragThreshold || moved >= dragThreshold_ * dragThreshold_) {
+            ExecuteOn<BeginDragHandler>(*drag, [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
+            data.dragging = true;
+        }
+    }
+    if (!data.dragging) {
+        return;
+    }
+    if (GameObject* pressed = data.pointerPress.Get(); pressed != nullptr && pressed != drag) {
+        ExecuteOn<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        data.pointerPress = nullptr;
+        data.rawPointerPress = nullptr;
+    }
+    if (GameObject* target = data.pointerDrag.Get()) {
+        ExecuteOn<DragHandler>(*target, [&](DragHandler& h) { h.OnDrag(data); });
+    }
+}
+
+void EventSystem::ChangeEnter(PointerEventData& data, GameObject* target) {
+    GameObject* previous = data.pointerEnter.Get();
+    if (target == nullptr || previous == nullptr) {
+        for (const Ref<GameObject>& hovered : std::vector<Ref<GameObject>>(data.hovered)) {
+            if (GameObject* object = hovered.Get()) {
+                ExecuteOn<PointerExitHandler>(*object, [&](PointerExitHandler& h) { h.OnPointerExit(data); });
+            }
+        }
+        data.hovered.clear();
+        if (target == nullptr) {
+            data.pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (previous == target) {
+        return;
+    }
+    GameObject* root = CommonRoot(previous, target);
+    if (previous != nullptr) {
+        for (Transform* at = &previous->transform(); at != nullptr; at = at->parent()) {
+            if (root != nullptr && &root->transform() == at) {
+                break;
+            }
+            GameObject& object = at->gameObject();
+            ExecuteOn<PointerExitHandler>(object, [&](PointerExitHandler& h) { h.OnPointerExit(data); });
+            std::erase_if(data.hovered, [&](const Ref<GameObject>& h) { return h.Get() == &object; });
+        }
+    }
+    data.pointerEnter = target;
+    for (Transform* at = &target->transform(); at != nullptr; at = at->parent()) {
+        if (root != nullptr && &root->transform() == at) {
+            break;
+        }
+        GameObject& object = at->gameObject();
+        ExecuteOn<PointerEnterHandler>(object, [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
+        data.hovered.emplace_back(object);
+    }
+}
+
+void EventSystem::CancelAll() {
+    for (auto& [id, data] : pointers_) {
+        Release(*data);
+        ChangeEnter(*data, nullptr);
+    }
+    pointers_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace game {
+
+// One projectile of a train: it moves at its base velocity scaled by the game clock.
+class QProjectileEnemy : public engine::Component {
+public:
+    engine::Vector2 BaseVelocity;
+    // The velocity its body moves at.
+    engine::Vector2 Velocity;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Stands still during either kind of pause and moves on at its speed afterwards.
+    void onTimeScaleChange();
+};
+
+} // namespace game
