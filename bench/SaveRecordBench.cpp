@@ -1,5 +1,6 @@
 #include "game/framework/Base64.h"
 #include "game/framework/Utilities.h"
+#include "game/progression/MissionRecords.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/SaveLoadManager.h"
 #include "game/progression/SaveStorage.h"
@@ -9,9 +10,26 @@
 
 namespace {
 
-// A profile some hours into the game: coins, stars, counters, treasures, critters, characters and hats.
+// Progress in every counter of a mission.
+void Progress(game::Mission& mission, std::uint32_t amount) {
+    const auto* kind = game::MissionRecords::Find(mission);
+    for (const auto& field : kind->fields) {
+        if (field.type == game::nrbf::PrimitiveType::UInt32) {
+            field.set(mission, game::nrbf::Primitive{amount});
+        } else if (field.type == game::nrbf::PrimitiveType::Single) {
+            field.set(mission, game::nrbf::Primitive{static_cast<float>(amount) * 0.5f});
+        }
+    }
+}
+
+// A profile some hours into the game: coins, stars, counters, treasures, critters, characters, hats and the
+// roster of 48 missions with progress in each.
 game::SaveLoadManager PlayedRecord() {
     auto profile = std::make_shared<game::PlayerManager>();
+    std::uint32_t amount = 1;
+    for (const auto& mission : profile->MissionList) {
+        Progress(*mission, amount++);
+    }
     profile->CoinCount = 1234;
     profile->StarCount = 31;
     profile->BestScore = 412;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/store/FileStore.h"
+#include "game/progression/PlayerManager.h"
 #include "game/progression/SaveLoadManager.h"
 #include "game/progression/SaveRecordJson.h"
 
@@ -29,7 +30,7 @@ int WriteNew() {
     engine::Store::Current().DeleteAll();
     game::SaveLoadManager::Load();
     // Then the launch's mission-list patch, which ends in a forced save of the installed profile.
-    game::SaveLoadManager::Save(true);
+    game::PlayerManager::PatchMissionList();
     std::cout << "A fresh profile record is in " << engine::Application::DataFolder().string() << "\n";
     return 0;
 }

@@ -57,9 +57,12 @@ template <class E> int Position(E value) {
 
 } // namespace
 
-PlayerManager::PlayerManager()
-    : MissionList(MissionRoster::NewRoster()), UnlockedCharacters(PlayableCharacterCount),
-      UnlockedCritters(CritterCount), UnlockedHats(HatCount) {
+PlayerManager::PlayerManager() : PlayerManager(WithoutRoster{}) {
+    MissionList = MissionRoster::NewRoster();
+}
+
+PlayerManager::PlayerManager(WithoutRoster)
+    : UnlockedCharacters(PlayableCharacterCount), UnlockedCritters(CritterCount), UnlockedHats(HatCount) {
     activeCritters.fill(Critter::None);
     UnlockedCharacters.Set(static_cast<int>(PlayableCharacter::Tuskar), true);
     UnlockedCritters.Set(static_cast<int>(Critter::None), true);

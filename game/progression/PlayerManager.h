@@ -41,6 +41,10 @@ public:
 
     // A new profile: Tuskar owned and equipped, no hat, no critter, no slot, every counter at 0.
     PlayerManager();
+    // The same defaults with an empty mission list and no draws of the random source, for a profile that
+    // is read back from its record.
+    struct WithoutRoster {};
+    explicit PlayerManager(WithoutRoster);
 
     // The current profile, made with the defaults on first use.
     static PlayerManager& Instance();

@@ -256,7 +256,7 @@ bool InRange(std::int32_t value, int count) {
 
 std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) {
     ExpectClass(v, "PlayerManager");
-    auto p = std::make_shared<PlayerManager>();
+    auto p = std::make_shared<PlayerManager>(PlayerManager::WithoutRoster{});
     p->CoinCount = v.UInt32("CoinCount");
     p->StarCount = v.UInt32("StarCount");
     p->BestScore = v.UInt32("BestScore");
