@@ -8,6 +8,7 @@
 #include "game/player/QCameraCreepAndFollow.h"
 #include "game/player/QPlayer.h"
 #include "game/progression/SaveLoadManager.h"
+#include "game/progression/missions/MissionRoster.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "game/runtime/QHighScoreMarker.h"
 #include "game/runtime/QWorldManager.h"
@@ -57,7 +58,8 @@ template <class E> int Position(E value) {
 } // namespace
 
 PlayerManager::PlayerManager()
-    : UnlockedCharacters(PlayableCharacterCount), UnlockedCritters(CritterCount), UnlockedHats(HatCount) {
+    : MissionList(MissionRoster::NewRoster()), UnlockedCharacters(PlayableCharacterCount),
+      UnlockedCritters(CritterCount), UnlockedHats(HatCount) {
     activeCritters.fill(Critter::None);
     UnlockedCharacters.Set(static_cast<int>(PlayableCharacter::Tuskar), true);
     UnlockedCritters.Set(static_cast<int>(Critter::None), true);
@@ -78,6 +80,10 @@ std::shared_ptr<PlayerManager> PlayerManager::SharedInstance() {
 
 void PlayerManager::SetInstance(std::shared_ptr<PlayerManager> profile) {
     CurrentProfile() = profile ? std::move(profile) : std::make_shared<PlayerManager>();
+}
+
+bool PlayerManager::HasInstance() {
+    return CurrentProfile() != nullptr;
 }
 
 Stats& PlayerManager::PlayerStats() {

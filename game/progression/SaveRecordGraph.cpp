@@ -22,10 +22,10 @@ std::string Lib() {
     return std::string(Library);
 }
 std::string Backing(std::string_view property) {
-    return "<" + std::string(property) + ">k__BackingField";
+    return BackingFieldName(property);
 }
 std::string Inherited(std::string_view base, std::string_view member) {
-    return std::string(base) + "+" + std::string(member);
+    return InheritedMemberName(base, member);
 }
 std::string TreasureList() {
     return ListClassName("Treasure", Library);

@@ -73,6 +73,35 @@ TEST_F(ObjectPoolTest, DoubleReleaseIsIgnoredSoNoObjectGoesToTwoUsers) {
     EXPECT_NE(&first, &second);
 }
 
+// An effect that hands itself back whenever it is switched off.
+class ReleaseOnDisable : public engine::Component {
+public:
+    explicit ReleaseOnDisable(ObjectPool*& pool) : pool_(pool) {}
+    void OnDisable() override {
+        if (pool_ != nullptr) {
+            pool_->Release(gameObject());
+        }
+    }
+
+private:
+    ObjectPool*& pool_;
+};
+
+TEST_F(FrameworkTest, ReleaseFromTheObjectsOwnDisableHookIsIgnored) {
+    ObjectPool* owner = nullptr;
+    auto source = std::make_shared<engine::Template>(
+        "Effect", [&owner](engine::GameObject& object) { object.AddComponent<ReleaseOnDisable>(owner); });
+    ObjectPool pool(source, ObjectPool::NoOpReset);
+    owner = &pool;
+    engine::GameObject& object = pool.Acquire();
+    pool.Release(object);
+    EXPECT_EQ(pool.Count(), 1);
+    engine::GameObject& first = pool.Acquire();
+    engine::GameObject& second = pool.Acquire();
+    EXPECT_NE(&first, &second);
+    owner = nullptr;
+}
+
 TEST_F(ObjectPoolTest, DestroyedObjectsAreNeverHandedOutOrTakenBack) {
     pool.Fill(2);
     engine::GameObject& kept = pool.Acquire();

@@ -79,7 +79,7 @@ ClassObject& ClassNamed(Graph& graph, std::string_view name) {
 
 Member& MemberNamed(ClassObject& object, std::string_view name) {
     for (auto& member : object.members) {
-        if (member.name == name || member.name == "<" + std::string(name) + ">k__BackingField") {
+        if (member.name == name || member.name == BackingFieldName(name)) {
             return member;
         }
     }
@@ -286,7 +286,11 @@ Graph OtherRoot() {
 INSTANTIATE_TEST_SUITE_P(
     Damages, SaveDamageTest,
     testing::Values(Damage{"CorruptCharacter",
-                           [](auto& s) { s.SetString("chunk_1", "*" + s.GetString("chunk_1").substr(1)); }},
+                           [](auto& s) {
+                               std::string piece = s.GetString("chunk_1");
+                               piece[0] = '*';
+                               s.SetString("chunk_1", piece);
+                           }},
                     Damage{"NegativeLength", [](auto& s) { s.SetInt("length", -1); }},
                     Damage{"AbsurdLength", [](auto& s) { s.SetInt("length", 2000000000); }},
                     Damage{"LengthAsText", [](auto& s) { s.SetString("length", "3"); }},
