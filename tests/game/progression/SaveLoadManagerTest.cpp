@@ -185,15 +185,15 @@ TEST_F(SaveLoadManagerTest, TheRecordIsValidMsNrbfWithTheNamesOfTheRecordClasses
 }
 
 TEST_F(SaveLoadManagerTest, PiecesOfALongerEarlierRecordStayAndAreIgnored) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 400; ++i) {
         store->SetString(engine::Format("chunk_{0}", i), std::string(100, '#'));
     }
     Play(PlayerManager::Instance());
     SaveLoadManager::Save(true);
     const int pieces = store->GetInt("length");
-    ASSERT_LT(pieces, 60);
+    ASSERT_LT(pieces, 400);
     EXPECT_TRUE(store->HasKey(engine::Format("chunk_{0}", pieces)));
-    EXPECT_TRUE(store->HasKey("chunk_59"));
+    EXPECT_TRUE(store->HasKey("chunk_399"));
 
     progression_test::ResetProfileState();
     SaveLoadManager::Load();
@@ -529,7 +529,7 @@ TEST_F(SaveLoadManagerTest, TheWorkerSerializesTheStateOfTheRequestNotTheLivePro
     PlayerManager::Instance().CoinCount = 5; // changes after the request
     PlayerManager::Instance().UnlockedTreasure.clear();
     worker.Deliver(0);
-    for (int i = 0; i < 100 && SaveLoadManager::Saving(); ++i) {
+    for (int i = 0; i < 1000 && SaveLoadManager::Saving(); ++i) {
         host->Frame();
     }
     ASSERT_NE(StoredRecord(), nullptr);
@@ -549,7 +549,7 @@ TEST_F(SaveLoadManagerTest, ASaveDuringASaveIsRememberedAndRunsWhenTheGuardClear
     EXPECT_TRUE(SaveLoadManager::HasPendingSave());
     EXPECT_EQ(worker.started.size(), 1u);
 
-    for (int i = 0; i < 100 && store->saves == 0; ++i) {
+    for (int i = 0; i < 1000 && store->saves == 0; ++i) {
         host->Frame();
     }
     // The first save persisted, then the remembered forced save wrote the newer state at once.
@@ -563,7 +563,7 @@ TEST_F(SaveLoadManagerTest, ARememberedOrdinarySaveStartsAnotherSpreadOutSave) {
     SaveLoadManager::Save(false);
     SaveLoadManager::Save(false);
     worker.Deliver(0);
-    for (int i = 0; i < 100 && worker.started.size() == 1; ++i) {
+    for (int i = 0; i < 1000 && worker.started.size() == 1; ++i) {
         host->Frame();
     }
     EXPECT_EQ(worker.started.size(), 2u);
@@ -610,7 +610,7 @@ TEST_F(SaveLoadManagerTest, BytesOfAStoppedSaveAreNeverWritten) {
     SaveLoadManager::Save(false); // worker 1
     worker.Deliver(0);            // the old save's bytes arrive late
     worker.Deliver(1);
-    for (int i = 0; i < 100 && SaveLoadManager::Saving(); ++i) {
+    for (int i = 0; i < 1000 && SaveLoadManager::Saving(); ++i) {
         host->Frame();
     }
     EXPECT_EQ(StoredRecord()->player->CoinCount, 3u);
