@@ -50,6 +50,10 @@ struct FeatCase {
     bool singleRun;
 };
 
+void PrintTo(const FeatCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 template <class Kind, class... Args> std::function<std::unique_ptr<Mission>()> Make(Args... args) {
     return [=] { return std::unique_ptr<Mission>(std::make_unique<Kind>(args...)); };
 }

@@ -135,6 +135,10 @@ struct RunTimerCase {
     bool completes;
 };
 
+void PrintTo(const RunTimerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ClearEnvQuicklyTest : public MissionTest, public testing::WithParamInterface<RunTimerCase> {};
 
 TEST_P(ClearEnvQuicklyTest, ThePortalGoalMustBeReachedBeforeTheGoalTime) {
