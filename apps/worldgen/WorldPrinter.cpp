@@ -1,5 +1,9 @@
 #include "apps/worldgen/WorldPrinter.h"
 
+#include "game/framework/SeededRandom.h"
+#include "game/world/TutorialWorld.h"
+#include "game/world/WorldGeneration.h"
+
 #include <nlohmann/json.hpp>
 
 namespace worldgen {
@@ -129,14 +133,26 @@ constexpr const char* Legend =
 
 } // namespace
 
-bool BuildTutorial(PrintedWorld&, game::SeededRandom&) {
-    return false;
+bool BuildTutorial(PrintedWorld& world, game::SeededRandom& random) {
+    // The tutorial's own generator is seeded from the clock in the game; here it follows the seed too, so a
+    // printed tutorial map can be printed again.
+    game::SeededRandom own(world.seed ^ 0x5DEECE66DLL);
+    game::GenerationContext context = world.context;
+    context.Random = &random;
+    context.TutorialFinished = false;
+    game::TutorialWorld tutorial(context, own);
+    tutorial.Generate(world.home);
+    world.rooms.clear();
+    world.portalY = game::WorldGeneration::PortalY();
+    world.tutorial = true;
+    return true;
 }
 
 std::string ToText(const PrintedWorld& world) {
     std::string out;
     const game::BlockGrid& grid = world.home.Grid;
-    out += "seed " + std::to_string(world.seed) + "  world " + std::to_string(world.context.World) + "  " +
+    out += std::string(world.tutorial ? "tutorial map  " : "") + "seed " + std::to_string(world.seed) +
+           "  world " + std::to_string(world.context.World) + "  " +
            std::string(game::ToString(world.context.Environment)) + "  " + std::to_string(grid.Width()) +
            " x " + std::to_string(grid.Height()) + "  portal row " + std::to_string(world.portalY) + "\n";
     DrawGrid(out, world.home);

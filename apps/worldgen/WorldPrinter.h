@@ -21,7 +21,7 @@ struct PrintedWorld {
     bool tutorial = false;
 };
 
-// Fills the world with the tutorial map; false while there is none.
+// Fills the world with the tutorial map (no secret rooms).
 bool BuildTutorial(PrintedWorld& world, game::SeededRandom& random);
 // One character per cell, top row first, then a legend.
 std::string ToText(const PrintedWorld& world);

@@ -154,10 +154,7 @@ int main(int argc, char** argv) {
     printed.seed = options->seed;
     printed.context = context;
     if (options->tutorial) {
-        if (!worldgen::BuildTutorial(printed, random)) {
-            std::cerr << "the tutorial map is not available\n";
-            return 1;
-        }
+        worldgen::BuildTutorial(printed, random);
     } else {
         game::WorldGeneration generation(context);
         generation.GenerateWorld(printed.home, printed.rooms);

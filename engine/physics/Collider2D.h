@@ -55,6 +55,7 @@ public:
     // Creation order of colliders; it orders the notices of one physics step.
     std::uint64_t serial() const { return serial_; }
 
+    // These put the collider in and out of the physics: an override calls them.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Rect.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,14 +11,7 @@
 namespace engine {
 
 // A rectangle on screen in pixels, origin at the lower left.
-struct ScreenRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-
-    bool operator==(const ScreenRect&) const = default;
-};
+using ScreenRect = Rect;
 
 // The side a web view slides in from or out to when it shows or hides with an edge.
 enum class WebViewEdge { None, Top, Left, Bottom, Right };

@@ -42,6 +42,7 @@ public:
     // Creation order of renderers, the last tie-breaker of the drawing order.
     std::uint64_t serial() const { return serial_; }
 
+    // These put the renderer on and off the drawing list: an override calls them.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 
@@ -69,12 +70,25 @@ void SkeletonAnimation::Advance(float deltaTime) {
     state_->Update(deltaTime * timeScale_);
 }
 
+// After the animation step, so the colour that tweens gave the skeleton this frame is the one drawn.
+void SkeletonAnimation::LateUpdate() {
+    ShowColor();
+}
+
+void SkeletonAnimation::ShowColor() {
+    if (MeshRenderer* renderer = renderer_.Get()) {
+        renderer->SetColor(skeleton_->GetColor());
+    }
+}
+
 void SkeletonAnimation::Awake() {
     awake_ = true;
     PlayConfigured();
 }
 
 void SkeletonAnimation::OnEnable() {
+    renderer_ = GetComponent<MeshRenderer>();
+    ShowColor();
     if (App* app = App::Current()) {
         app->GetSystem<SkeletonSystem>().Add(*this);
     }

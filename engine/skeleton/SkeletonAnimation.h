@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -12,14 +13,15 @@
 
 namespace engine {
 class App;
-}
+class MeshRenderer;
+} // namespace engine
 
 namespace engine::skeleton {
 
 // A skeleton on an object, with its animation state. It plays its configured animation on track 0 once it
 // has data (at its creation when made with data), and advances in the frame's animation step on the engine's
 // scaled time × its own time scale × the state's × each entry's. As a colour target it is the whole
-// skeleton's colour.
+// skeleton's colour, which a mesh renderer on the same object (what draws the skeleton) takes on.
 class SkeletonAnimation : public Component, public HasColor {
 public:
     SkeletonAnimation();
@@ -54,11 +56,13 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
     void Build(std::shared_ptr<const SkeletonData> data);
     void PlayConfigured();
+    void ShowColor();
 
     std::string animationName_;
     bool loop_ = true;
@@ -67,6 +71,7 @@ private:
     bool awake_ = false;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+    Ref<MeshRenderer> renderer_;
 };
 
 // The app's skeletons: every active and enabled skeleton animation advances once per frame, in the order

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include "engine/render/SpriteCatalogue.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +36,13 @@ std::shared_ptr<RegionAttachment> RegionAttachment::FromSprite(std::string name,
     auto region = std::make_shared<RegionAttachment>(std::move(name), std::move(spriteName), w, h);
     region->shaderName_ = std::move(shaderName);
     return region;
+}
+
+std::shared_ptr<RegionAttachment> RegionAttachment::FromSprite(std::string name, std::string spriteName,
+                                                               std::string shaderName) {
+    const SpriteInfo sprite = SpriteCatalogue::Get(spriteName);
+    return FromSprite(std::move(name), std::move(spriteName), sprite.size.x, sprite.size.y,
+                      std::move(shaderName));
 }
 
 std::shared_ptr<Attachment> RegionAttachment::Copy() const {

@@ -63,6 +63,9 @@ public:
     // An attachment showing a sprite, drawn with the named shader.
     static std::shared_ptr<RegionAttachment> FromSprite(std::string name, std::string spriteName, float width,
                                                         float height, std::string shaderName);
+    // The same, sized as the sprite catalogue says (an unknown sprite shows its placeholder's size).
+    static std::shared_ptr<RegionAttachment> FromSprite(std::string name, std::string spriteName,
+                                                        std::string shaderName);
 
     std::shared_ptr<Attachment> Copy() const override;
 

@@ -60,7 +60,8 @@ void Core::Advance(float deltaTime) {
 }
 
 void Core::MoveTo(float time) {
-    if (!active) {
+    // A tween in a sequence whose own target has gone does nothing, not even read its start.
+    if (!active || TargetDead()) {
         return;
     }
     Busy busy(*this);
@@ -106,6 +107,8 @@ void Core::Rewind() {
     complete = false;
     enterStart_ = true;
     zeroLengthCycles_ = 0;
+    walkLoop_ = 0;
+    walkLoopStart_ = 0.0f;
     RewindChildren();
 }
 
@@ -195,6 +198,16 @@ void Core::Walk(float from, float to) {
         return std::clamp(t - static_cast<float>(loop) * d, 0.0f, d);
     };
 
+    // Most steps stay inside the loop the last one ended in.
+    if (to >= from && from > walkLoopStart_ && to < walkLoopStart_ + d) {
+        ApplyMirrored(walkLoop_, from - walkLoopStart_, to - walkLoopStart_, include);
+        return;
+    }
+    const auto remember = [&](int loop) {
+        walkLoop_ = loop;
+        walkLoopStart_ = static_cast<float>(loop) * d;
+    };
+
     if (to >= from) {
         int first = endingAt(from);
         const int final = endingAt(to);
@@ -216,6 +229,7 @@ void Core::Walk(float from, float to) {
                 return;
             }
         }
+        remember(final);
         return;
     }
     const int first = startingAt(from);
@@ -228,6 +242,7 @@ void Core::Walk(float from, float to) {
             return;
         }
     }
+    remember(final);
 }
 
 void Core::ApplyMirrored(int loop, float from, float to, bool includeFrom) {
@@ -323,20 +338,27 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         return;
     }
     updating_ = true;
+    bool finished = false;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<detail::Core> core = tweens_[i];
+        // Nothing is erased while the update runs, so the tween outlives this step even if it is killed.
+        detail::Core* const core = tweens_[i].get();
         if (!core->active || core->nested) {
+            finished = true;
             continue;
         }
         if (core->TargetDead()) {
             core->Kill();
+            finished = true;
             continue;
         }
         core->Advance(core->ignoreTimeScale ? unscaledDelta : scaledDelta);
+        finished = finished || !core->active;
     }
     updating_ = false;
-    Compact();
+    if (finished) {
+        Compact();
+    }
 }
 
 std::vector<std::shared_ptr<detail::Core>> TweenManager::Matching(const void* key) const {

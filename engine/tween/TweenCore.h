@@ -133,6 +133,8 @@ private:
     bool releasePending_ = false;
     bool enterStart_ = false;
     int zeroLengthCycles_ = 0;
+    int walkLoop_ = 0; // the loop the play head last stood in, and where it starts
+    float walkLoopStart_ = 0.0f;
 };
 
 } // namespace detail

@@ -1,17 +1,34 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
 Vector2 ScreenSizeInPixels() {
-    return {1080, 1920};
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Camera* Canvas::worldCamera() const {
+    return worldCamera_.Get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+    UpdateGeometry();
+}
+
+const Camera* Canvas::EventCamera() const {
+    const Canvas& root = rootCanvas();
+    return root.renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? root.worldCamera_.Get() : nullptr;
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
@@ -32,26 +49,36 @@ const Canvas& Canvas::sortingCanvas() const {
     return *at;
 }
 
-Canvas& Canvas::rootCanvas() {
-    Canvas* at = this;
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* at = this;
     while (!at->isRootCanvas()) {
         at = at->transform().parent()->gameObject().GetComponentInParent<Canvas>(true);
     }
     return *at;
 }
 
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
+
 float Canvas::scaleFactor() const {
-    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas& root = rootCanvas();
     const auto* scaler = root.GetComponent<CanvasScaler>();
     return scaler != nullptr && scaler->enabled() ? scaler->ScaleFor(ScreenSizeInPixels()) : 1.0f;
 }
 
 Vector3 Canvas::ScreenToWorld(const Vector2& screen) const {
-    return {screen.x, screen.y, 0};
+    const Camera* camera = EventCamera();
+    if (camera == nullptr) {
+        return {screen.x, screen.y, 0};
+    }
+    const Canvas& root = rootCanvas();
+    return camera->ScreenToWorldPoint({screen.x, screen.y, root.planeDistance_});
 }
 
 Vector2 Canvas::WorldToScreen(const Vector3& world) const {
-    return world.xy();
+    const Camera* camera = EventCamera();
+    return camera == nullptr ? world.xy() : camera->WorldToScreenPoint(world).xy();
 }
 
 void Canvas::UpdateGeometry() {
@@ -59,14 +86,25 @@ void Canvas::UpdateGeometry() {
         return;
     }
     RectTransform& rect = EnsureRectTransform(gameObject());
-    const Vector2 screen = ScreenSizeInPixels();
     const float scale = scaleFactor();
     rect.SetAnchors({0, 0}, {0, 0});
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(screen / scale);
     rect.SetLocalEulerAngles({0, 0, 0});
-    rect.SetLocalScale({scale, scale, 1});
-    rect.SetPosition({screen.x / 2, screen.y / 2, 0});
+    const Camera* camera = EventCamera();
+    if (camera == nullptr) {
+        const Vector2 screen = ScreenSizeInPixels();
+        rect.SetSizeDelta(screen / scale);
+        rect.SetLocalScale({scale, scale, 1});
+        rect.SetPosition({screen.x / 2, screen.y / 2, 0});
+        return;
+    }
+    // In front of the camera, sized so that one canvas unit covers as many pixels as on an overlay.
+    const Rect pixels = camera->pixelRect();
+    const float worldPerPixel = pixels.height > 0 ? 2 * camera->orthographicSize() / pixels.height : 1;
+    rect.SetSizeDelta(pixels.size() / scale);
+    rect.SetLocalScale({scale * worldPerPixel, scale * worldPerPixel, 1});
+    const Vector3 eye = camera->transform().position();
+    rect.SetPosition({eye.x, eye.y, eye.z + planeDistance_});
 }
 
 void Canvas::UpdateAll() {
@@ -109,6 +147,12 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     UpdateGeometry();
+}
+
+void Canvas::LateUpdate() {
+    if (EventCamera() != nullptr) {
+        UpdateGeometry();
+    }
 }
 
 float CanvasScaler::ScaleFor(const Vector2& screen) const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 
 #include <vector>
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -23,16 +25,22 @@ public:
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool value) { overrideSorting_ = value; }
-    // Camera mode: the distance in front of the camera the canvas is placed at.
+    // Camera mode: the camera the canvas is drawn by (without one it behaves as an overlay) and the distance
+    // in front of it the canvas is placed at.
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
     bool isRootCanvas() const;
     // The canvas that sorts this one's part: itself when it is a root or overrides sorting.
     const Canvas& sortingCanvas() const;
+    const Canvas& rootCanvas() const;
     Canvas& rootCanvas();
     float scaleFactor() const;
 
+    // The camera through which screen points are read: the root's camera in camera mode, else none.
+    const Camera* EventCamera() const;
     // Screen pixels and the canvas's world space.
     Vector3 ScreenToWorld(const Vector2& screen) const;
     Vector2 WorldToScreen(const Vector3& world) const;
@@ -47,12 +55,15 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // A camera canvas follows its camera.
+    void LateUpdate() override;
 
 private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float planeDistance_ = 100;
+    Ref<Camera> worldCamera_;
 };
 
 // Scales a root canvas so that its reference resolution fits the screen: the scale is read from the width

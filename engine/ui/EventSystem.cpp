@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -21,6 +22,31 @@ Ref<EventSystem>& CurrentRef() {
 EventSystem::PointerSource& Source() {
     static EventSystem::PointerSource source;
     return source;
+}
+
+PointerPhase PhaseOf(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return PointerPhase::Began;
+    case TouchPhase::Moved:
+        return PointerPhase::Moved;
+    case TouchPhase::Stationary:
+        return PointerPhase::Stationary;
+    case TouchPhase::Ended:
+        return PointerPhase::Ended;
+    case TouchPhase::Canceled:
+        return PointerPhase::Canceled;
+    }
+    return PointerPhase::Canceled;
+}
+
+// The frame's touches; the front end's mouse arrives as one of them.
+std::vector<PointerSample> TouchesOfTheFrame() {
+    std::vector<PointerSample> samples;
+    for (const Touch& touch : Input::touches()) {
+        samples.push_back({touch.fingerId, PhaseOf(touch.phase), touch.position});
+    }
+    return samples;
 }
 
 Vector2& LastPointerPosition() {
@@ -77,7 +103,10 @@ EventSystem& EventSystem::EnsureExists() {
     }
     GameObject& object = GameObject::Create("EventSystem");
     SceneManager::DontDestroyOnLoad(object);
-    return object.AddComponent<EventSystem>();
+    auto& made = object.AddComponent<EventSystem>();
+    // In charge at once, even when a scene build holds its Awake back.
+    CurrentRef() = &made;
+    return made;
 }
 
 void EventSystem::SetPointerSource(PointerSource source) {
@@ -108,7 +137,7 @@ void EventSystem::Update() {
     if (Current() != this) {
         return;
     }
-    Process(Source() ? Source()() : std::vector<PointerSample>{});
+    Process(Source() ? Source()() : TouchesOfTheFrame());
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
@@ -138,6 +167,9 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& pointers) {
+    if (pointers.empty() && pointers_.empty()) {
+        return; // nothing touches the screen: no walk over the interface
+    }
     Canvas::UpdateAll();
     // Pointers that vanished without an end are released.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

@@ -35,7 +35,7 @@ public:
     static EventSystem* Current();
     // Makes one (kept across scene loads) when there is none.
     static EventSystem& EnsureExists();
-    // Where the pointers of a frame come from; none means no pointers.
+    // Where the pointers of a frame come from; by default the frame's touches.
     static void SetPointerSource(PointerSource source);
 
     // The position of the last pointer seen, in screen pixels.

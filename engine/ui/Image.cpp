@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/SpriteCatalogue.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -65,8 +66,33 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
 
-std::vector<Vector2> Image::FillShape() const {
+void Image::SetNativeSize() {
+    const Vector2 size = SpriteCatalogue::Get(sprite_).size;
+    RectTransform& rect = rectTransform();
+    rect.SetSizeWithCurrentAnchors(RectAxis::Horizontal, size.x);
+    rect.SetSizeWithCurrentAnchors(RectAxis::Vertical, size.y);
+}
+
+UiRect Image::DrawRect() const {
     const UiRect area = rectTransform().rect();
+    if (!preserveAspect_ || area.width <= 0 || area.height <= 0) {
+        return area;
+    }
+    const Vector2 sprite = SpriteCatalogue::Get(sprite_).size;
+    if (sprite.x <= 0 || sprite.y <= 0) {
+        return area;
+    }
+    const float aspect = sprite.x / sprite.y;
+    Vector2 size{area.width, area.width / aspect};
+    if (size.y > area.height) {
+        size = {area.height * aspect, area.height};
+    }
+    const Vector2 centre = area.center();
+    return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+}
+
+std::vector<Vector2> Image::FillShape() const {
+    const UiRect area = DrawRect();
     if (type_ == ImageType::Simple) {
         return Corners(area);
     }

@@ -42,8 +42,13 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 
+    // Draws the sprite at its own aspect, as large as fits the rectangle and centred in it.
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+    // Sizes the rectangle to the sprite's size in the catalogue.
+    void SetNativeSize();
+    // The part of the rectangle (local space) the sprite is drawn in.
+    UiRect DrawRect() const;
 
     // The drawn shape in the rectangle's local space: its corners when simple or full, the filled part
     // (a rectangle, or a fan around the centre for a radial fill) when filled; empty when nothing shows.

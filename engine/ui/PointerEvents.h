@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
@@ -48,6 +49,8 @@ public:
     // The canvas of the press and of the object under the pointer, through which screen points are read.
     Canvas* pressCanvas() const { return pointerPressRaycast.canvas.Get(); }
     Canvas* enterCanvas() const { return pointerCurrentRaycast.canvas.Get(); }
+    // The camera that saw the press (none for an overlay canvas).
+    const Camera* pressEventCamera() const;
 
     bool used() const { return used_; }
     void Use() { used_ = true; }

@@ -20,6 +20,20 @@ std::vector<std::int32_t> Int32Items(const PrimitiveArray& array) {
 
 } // namespace
 
+std::string BackingFieldName(std::string_view property) {
+    std::string name;
+    name.reserve(property.size() + 18);
+    name.append("<").append(property).append(">k__BackingField");
+    return name;
+}
+
+std::string InheritedMemberName(std::string_view base, std::string_view member) {
+    std::string name;
+    name.reserve(base.size() + member.size() + 1);
+    name.append(base).append("+").append(member);
+    return name;
+}
+
 std::string ListClassName(std::string_view itemClass, std::string_view itemLibrary) {
     return "System.Collections.Generic.List`1[[" + std::string(itemClass) + ", " + std::string(itemLibrary) +
            "]]";
@@ -123,8 +137,8 @@ ClassView::ClassView(const Graph& graph, Ref ref) : graph_(&graph), object_(grap
 }
 
 const nrbf::Member* ClassView::Find(std::string_view name) const {
-    const std::string property = "<" + std::string(name) + ">k__BackingField";
-    const std::string inherited = "+" + std::string(name);
+    const std::string property = BackingFieldName(name);
+    const std::string inherited = InheritedMemberName({}, name);
     for (const auto& member : object_->members) {
         if (member.name == name || member.name == property) {
             return &member;

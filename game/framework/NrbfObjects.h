@@ -15,6 +15,11 @@ namespace game::nrbf {
 
 inline constexpr std::string_view BitArrayClass = "System.Collections.BitArray";
 
+// The name of a property's backing field, "<Name>k__BackingField", and of a member inherited from a base
+// class, "Base+Name", as a standard writer of the format names them.
+std::string BackingFieldName(std::string_view property);
+std::string InheritedMemberName(std::string_view base, std::string_view member);
+
 // "System.Collections.Generic.List`1[[Item, library]]".
 std::string ListClassName(std::string_view itemClass, std::string_view itemLibrary);
 

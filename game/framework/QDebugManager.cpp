@@ -1,9 +1,15 @@
 #include "game/framework/QDebugManager.h"
 
+#include "game/progression/PlayerManager.h"
+
 namespace game {
 
 QDebugManager::QDebugManager(const DebugSwitches& switches) : DebugSwitches(switches) {
     instance_ = this;
+    if (SkipTutorial) {
+        // Set, never cleared: the tutorial stays finished after the switch is turned off.
+        PlayerManager::Instance().HasFinishedTutorial = true;
+    }
 }
 
 QDebugManager::~QDebugManager() {

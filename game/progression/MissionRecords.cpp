@@ -1,13 +1,14 @@
 #include "game/progression/MissionRecords.h"
 
+#include "game/progression/missions/MissionRoster.h"
+
 #include <typeinfo>
 
 namespace game {
 namespace {
 
 std::vector<MissionRecordKind> MakeKinds() {
-    // The kinds of the roster join here as they are written.
-    return {};
+    return MissionRoster::RecordKinds();
 }
 
 } // namespace

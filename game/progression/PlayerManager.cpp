@@ -8,6 +8,7 @@
 #include "game/player/QCameraCreepAndFollow.h"
 #include "game/player/QPlayer.h"
 #include "game/progression/SaveLoadManager.h"
+#include "game/progression/missions/MissionRoster.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "game/runtime/QHighScoreMarker.h"
 #include "game/runtime/QWorldManager.h"
@@ -56,7 +57,11 @@ template <class E> int Position(E value) {
 
 } // namespace
 
-PlayerManager::PlayerManager()
+PlayerManager::PlayerManager() : PlayerManager(WithoutRoster{}) {
+    MissionList = MissionRoster::NewRoster();
+}
+
+PlayerManager::PlayerManager(WithoutRoster)
     : UnlockedCharacters(PlayableCharacterCount), UnlockedCritters(CritterCount), UnlockedHats(HatCount) {
     activeCritters.fill(Critter::None);
     UnlockedCharacters.Set(static_cast<int>(PlayableCharacter::Tuskar), true);
@@ -78,6 +83,10 @@ std::shared_ptr<PlayerManager> PlayerManager::SharedInstance() {
 
 void PlayerManager::SetInstance(std::shared_ptr<PlayerManager> profile) {
     CurrentProfile() = profile ? std::move(profile) : std::make_shared<PlayerManager>();
+}
+
+bool PlayerManager::HasInstance() {
+    return CurrentProfile() != nullptr;
 }
 
 Stats& PlayerManager::PlayerStats() {

@@ -41,12 +41,18 @@ public:
 
     // A new profile: Tuskar owned and equipped, no hat, no critter, no slot, every counter at 0.
     PlayerManager();
+    // The same defaults with an empty mission list and no draws of the random source, for a profile that
+    // is read back from its record.
+    struct WithoutRoster {};
+    explicit PlayerManager(WithoutRoster);
 
     // The current profile, made with the defaults on first use.
     static PlayerManager& Instance();
     static std::shared_ptr<PlayerManager> SharedInstance();
     // Replaces the current profile as a whole (a loaded record); none installs a new profile.
     static void SetInstance(std::shared_ptr<PlayerManager> profile);
+    // Whether a profile has been made or installed yet.
+    static bool HasInstance();
 
     // Saved fields, in saved order.
     std::uint32_t CoinCount = 0;
@@ -189,6 +195,17 @@ public:
     static void UnlockTreasure(Treasure treasure);
     // Grants a treasure whatever the stars.
     static void ForceUnlockTreasure(Treasure treasure);
+
+    // Missions: the current three and the patch of stored lists.
+
+    // Makes current the first group of three consecutive missions that holds an incomplete one; when
+    // every group is complete the indices stay as they are.
+    static void PopulateCurrentGoals();
+    // The current missions start counting; nothing during the first-run tutorial.
+    static void SubscribeToMissionEvents();
+    static void UnsubscribeFromMissionEvents();
+    // Renews once per store the incomplete missions of a list written by an older version of the game.
+    static void PatchMissionList();
 
     // The mission, slam and slide side tutorials have all been seen.
     static bool CompletedSideTutorials();

@@ -8,6 +8,7 @@
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/Base64.h"
 #include "game/framework/QDataLoader.h"
+#include "game/framework/QRoutine.h"
 #include "game/framework/Utilities.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/SaveStorage.h"
@@ -15,6 +16,7 @@
 #include "game/services/QGameCenterManager.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace game {
@@ -43,13 +45,96 @@ struct AsyncRun {
     std::uint64_t routine = 0;
 };
 
+// The asynchronous save on the scene's routine runner, QRoutine.
+class QRoutineSaveHost final : public SaveRoutineHost {
+public:
+    bool Available() const override {
+        const QRoutine* runner = QRoutine::Instance.Get();
+        return runner != nullptr && runner->gameObject().activeInHierarchy();
+    }
+
+    std::uint64_t Start(std::function<bool()> step, std::function<void()> onStopped) override {
+        ForgetEnded();
+        const std::uint64_t id = ++next_;
+        auto notice = std::make_shared<Notice>();
+        notice->onStopped = std::move(onStopped);
+        QRoutine* runner = QRoutine::Instance.Get();
+        Entry& entry = routines_[id];
+        entry.runner = runner;
+        entry.notice = notice;
+        entry.handle = runner->StartRoutine(Steps(std::move(step), notice));
+        if (!notice->started) {
+            // Refused by the runner: the routine never ran, so it ends here as stopped.
+            routines_.erase(id);
+            notice->onStopped();
+        }
+        return id;
+    }
+
+    void Stop(std::uint64_t id) override {
+        const auto it = routines_.find(id);
+        if (it == routines_.end()) {
+            return;
+        }
+        Entry entry = std::move(it->second);
+        routines_.erase(it);
+        entry.notice->cancelled = true;
+        if (QRoutine* runner = entry.runner.Get()) {
+            runner->StopRoutine(entry.handle);
+        }
+    }
+
+private:
+    struct Notice {
+        std::function<void()> onStopped;
+        bool started = false;
+        bool finished = false;
+        bool cancelled = false;
+    };
+
+    // Tells the save when its routine ends before finishing, however the runner stopped it.
+    struct EndWatch {
+        std::shared_ptr<Notice> notice;
+        ~EndWatch() {
+            if (!notice->finished && !notice->cancelled && notice->onStopped) {
+                notice->onStopped();
+            }
+        }
+    };
+
+    struct Entry {
+        engine::Ref<QRoutine> runner;
+        engine::RoutineHandle handle;
+        std::shared_ptr<Notice> notice;
+    };
+
+    static engine::Routine Steps(std::function<bool()> step, std::shared_ptr<Notice> notice) {
+        const EndWatch watch{notice};
+        notice->started = true;
+        while (!step()) {
+            co_await engine::NextFrame{};
+        }
+        notice->finished = true;
+    }
+
+    void ForgetEnded() {
+        std::erase_if(routines_, [](const auto& item) {
+            return item.second.notice->finished ||
+                   (item.second.handle.IsSet() && !item.second.handle.IsRunning());
+        });
+    }
+
+    std::uint64_t next_ = 0;
+    std::map<std::uint64_t, Entry> routines_;
+};
+
 struct SaveState {
     // The guard: set while a save or a load is under way.
     bool saveLoadBlocked = false;
     // A request that met the guard; forced when any of the requests was.
     std::optional<bool> pendingForce;
     std::shared_ptr<AsyncRun> running;
-    std::shared_ptr<SaveRoutineHost> host;
+    std::shared_ptr<SaveRoutineHost> host = std::make_shared<QRoutineSaveHost>();
     SaveLoadManager::Worker worker;
 };
 
@@ -346,7 +431,7 @@ std::filesystem::path SaveLoadManager::FilePath() {
 }
 
 void SaveLoadManager::SetRoutineHost(std::shared_ptr<SaveRoutineHost> host) {
-    State().host = std::move(host);
+    State().host = host ? std::move(host) : std::make_shared<QRoutineSaveHost>();
 }
 
 void SaveLoadManager::SetWorker(Worker worker) {

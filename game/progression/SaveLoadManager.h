@@ -89,7 +89,7 @@ public:
     // The data folder followed by "/savedgame.dat"; nothing reads or writes that file.
     static std::filesystem::path FilePath();
 
-    // The asynchronous save's runner; none makes every save synchronous.
+    // The asynchronous save's runner; none restores the scene's QRoutine.
     static void SetRoutineHost(std::shared_ptr<SaveRoutineHost> host);
     // The worker that serializes a snapshot; none restores the short-lived worker thread.
     using Worker = std::function<void(std::shared_ptr<SaveHandOver>)>;

@@ -22,10 +22,10 @@ std::string Lib() {
     return std::string(Library);
 }
 std::string Backing(std::string_view property) {
-    return "<" + std::string(property) + ">k__BackingField";
+    return BackingFieldName(property);
 }
 std::string Inherited(std::string_view base, std::string_view member) {
-    return std::string(base) + "+" + std::string(member);
+    return InheritedMemberName(base, member);
 }
 std::string TreasureList() {
     return ListClassName("Treasure", Library);
@@ -256,7 +256,7 @@ bool InRange(std::int32_t value, int count) {
 
 std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) {
     ExpectClass(v, "PlayerManager");
-    auto p = std::make_shared<PlayerManager>();
+    auto p = std::make_shared<PlayerManager>(PlayerManager::WithoutRoster{});
     p->CoinCount = v.UInt32("CoinCount");
     p->StarCount = v.UInt32("StarCount");
     p->BestScore = v.UInt32("BestScore");

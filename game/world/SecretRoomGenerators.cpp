@@ -170,6 +170,23 @@ const std::array<const SecretRoomGenerators::SecretRoomGenerator*, 5>& SecretRoo
     return pool;
 }
 
+std::span<const std::string_view> SecretRoomGenerators::PooledLayout(std::size_t index) {
+    switch (index) {
+    case 0:
+        return SecretRoomZub1_CratesRows;
+    case 1:
+        return SecretRoomElevatorMazeRows;
+    case 2:
+        return SecretRoomLongFlatRows;
+    case 3:
+        return SecretRoomZub1_ZigzagRows;
+    case 4:
+        return SecretRoomZub1_ElevatorsRows;
+    default:
+        return {};
+    }
+}
+
 const SecretRoomGenerators::SecretRoomGenerator& SecretRoomGenerators::Slide() {
     static const SlideRoom room;
     return room;

@@ -3,6 +3,7 @@
 #include "game/world/Map.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace game {
@@ -23,6 +24,8 @@ public:
 
     // The pool the rooms of a world are drawn from, in its order.
     static const std::array<const SecretRoomGenerator*, 5>& Generators();
+    // The digit rows of a pooled layout (top row first), by its place in the pool.
+    static std::span<const std::string_view> PooledLayout(std::size_t index);
 
     // The builders that no pool uses.
     static const SecretRoomGenerator& Slide();

@@ -235,6 +235,18 @@ TEST_F(TweenTest, TheLaterTweenOfOnePropertyWins) {
     EXPECT_EQ(value, -10.0f);
 }
 
+TEST_F(TweenTest, AReturnStartedWhileTheOutwardMoveRunsTakesOverFromWhereItIs) {
+    // A ripple: out by a fifth of a cell, and back to the remembered place from 0.1 s on.
+    Make(38.4f, 0.2f).SetRelative().SetEase(Ease::OutQuad);
+    Make(0.0f, 0.2f).SetEase(Ease::InQuad).SetDelay(0.1f);
+    Step(0.1f);
+    EXPECT_NEAR(value, 28.8f, 1e-4f);
+    Step(0.05f);
+    EXPECT_NEAR(value, 27.0f, 1e-4f) << "both write; the later one last";
+    Step(0.15f);
+    EXPECT_EQ(value, 0.0f);
+}
+
 TEST_F(TweenTest, ZeroLengthTweenCompletesOnItsFirstUpdateNotBefore) {
     value = 1.0f;
     const Tween t = Make(0.75f, 0.0f);

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Selectable.h"
@@ -336,6 +337,45 @@ TEST(UiEventTest, ListenersRunInOrderAndOwnersThatDieAreSkipped) {
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"arg7"}));
     EXPECT_EQ(event.ListenerCount(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EventSystemSceneTest, OneEventSystemServesEveryScene) {
+    engine::ScopedLogCapture capture;
+    engine::App app;
+    const auto build = [](engine::Scene&) {
+        for (const char* name : {"First canvas", "Second canvas"}) {
+            engine::GameObject::Create(name).AddComponent<engine::Canvas>();
+        }
+    };
+    engine::SceneManager::Register("Title", build);
+    engine::SceneManager::Register("Hub", build);
+    ASSERT_TRUE(app.LoadSceneNow("Title"));
+    ASSERT_EQ(engine::GameObject::FindObjectsOfType<engine::EventSystem>().size(), 1u);
+    engine::EventSystem* first = engine::EventSystem::Current();
+    engine::SceneManager::LoadScene("Hub");
+    app.RunFrames(2, 1.0f / 60);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<engine::EventSystem>().size(), 1u);
+    EXPECT_EQ(engine::EventSystem::Current(), first);
+}
+
+TEST(CanvasGroupTest, AlphasMultiplyUpToAGroupThatIgnoresItsParents) {
+    engine::App app;
+    engine::GameObject& outer = engine::GameObject::Create("outer");
+    engine::GameObject& inner = engine::GameObject::Create("inner", &outer.transform());
+    engine::GameObject& leaf = engine::GameObject::Create("leaf", &inner.transform());
+    outer.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    auto& middle = inner.AddComponent<engine::CanvasGroup>();
+    middle.SetAlpha(0.4f);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(leaf), 0.2f);
+    middle.SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(leaf), 0.4f);
+    middle.SetColor({1, 1, 1, 2}); // as a colour target: the alpha, clamped
+    EXPECT_FLOAT_EQ(middle.alpha(), 1);
+    EXPECT_EQ(middle.GetColor(), (engine::Color{1, 1, 1, 1}));
 }
 
 } // namespace

@@ -1,6 +1,14 @@
 #include "UiTestSupport.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalogue.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <cmath>
 
@@ -179,6 +187,206 @@ TEST_F(ScrollRectTest, TextsMeasureAndFindLinksOnScreen) {
 
     text.SetText("no links");
     EXPECT_FALSE(text.FindLinkAt({100 + 60, 1000 + 95}).has_value()); // the layout follows the text
+}
+
+} // namespace
+
+namespace {
+
+using engine::UiRect;
+using engine::Vector2;
+
+class CanvasModeTest : public uitest::UiFixture {};
+
+TEST_F(CanvasModeTest, CameraCanvasReadsTouchesThroughItsCamera) {
+    engine::GameObject& eye = engine::GameObject::Create("UICamera");
+    eye.transform().SetPosition({5000, 3000, -10});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(480); // two pixels per world unit
+    canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(&camera);
+    EXPECT_EQ(canvas->EventCamera(), &camera);
+    EXPECT_EQ(canvasRect().rect().size(), (Vector2{1080, 1920})); // still one canvas unit per pixel
+    EXPECT_EQ(canvasRect().position(), (engine::Vector3{5000, 3000, 90}));
+
+    engine::Image& corner = ImageBox("corner", canvasObject->transform(), {0, 0}, {100, 100});
+    // The box covers pixels 0..100; in the world it is 50 units wide, from the view's lower left corner.
+    const auto world = corner.rectTransform().GetWorldCorners();
+    EXPECT_NEAR(world[0].x, 5000 - 270, 1e-2);
+    EXPECT_NEAR(world[2].x - world[0].x, 50, 1e-3);
+    int clicks = 0;
+    corner.gameObject().AddComponent<engine::Button>().onClick.AddListener([&] { ++clicks; });
+    Tap({90, 90});
+    Tap({110, 90});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(canvas->WorldToScreen(world[2]), (Vector2{100, 100}));
+
+    eye.transform().SetPosition({5000, 3500, -10}); // the camera climbs; the canvas goes with it
+    app.Frame(1.0f / 60);
+    EXPECT_EQ(canvasRect().position(), (engine::Vector3{5000, 3500, 90}));
+}
+
+TEST_F(CanvasModeTest, CanvasesFollowTheScreenSize) {
+    canvasObject->AddComponent<engine::CanvasScaler>(); // 1080 x 1920, matched on the width
+    engine::Screen::SetSize(540, 1200);
+    engine::Canvas::UpdateAll();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_EQ(canvasRect().rect().size(), (Vector2{1080, 2400}));
+    canvasObject->GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(1);
+    engine::Canvas::UpdateAll();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1200.0f / 1920);
+    engine::Screen::SetSize(1080, 1920);
+}
+
+TEST_F(CanvasModeTest, TouchesOfTheFrameDriveTheInterface) {
+    engine::Image& image = ImageBox("button", canvasObject->transform(), {0, 0}, {100, 100});
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    engine::Input::Inject().Press(4, {20, 30});
+    app.Frame(1.0f / 60);
+    engine::Input::Inject().Release(4, {20, 30});
+    app.Frame(1.0f / 60);
+    app.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasModeTest, ImagesTakeTheirSpriteSizeAndAspect) {
+    engine::SpriteCatalogue::Register("Test_Wide", {{200, 100}});
+    engine::Image& image = ImageBox("icon", canvasObject->transform(), {0, 0}, {10, 10});
+    image.SetSprite("Test_Wide");
+    image.SetNativeSize();
+    EXPECT_EQ(image.rectTransform().rect().size(), (Vector2{200, 100}));
+    image.rectTransform().SetSizeDelta({100, 100});
+    image.SetPreserveAspect(true);
+    EXPECT_EQ(image.DrawRect(), (UiRect{0, 25, 100, 50}));
+    EXPECT_EQ(image.FillShape()[0], (Vector2{0, 25}));
+}
+
+} // namespace
+
+namespace {
+
+class DropdownTest : public uitest::UiFixture {
+protected:
+    DropdownTest() {
+        engine::Image& box = ImageBox("choice", canvasObject->transform(), {100, 1000}, {300, 60});
+        dropdown = &box.gameObject().AddComponent<engine::Dropdown>();
+        auto& label = Box("caption", box.transform(), {0, 0}, {300, 60}).AddComponent<engine::Text>();
+        label.SetRaycastTarget(false);
+        dropdown->SetCaptionText(&label);
+        dropdown->onValueChanged.AddListener([this](int v) { notices.push_back(v); });
+    }
+
+    engine::Dropdown* dropdown = nullptr;
+    std::vector<int> notices;
+};
+
+TEST_F(DropdownTest, ValuesClampShowInTheCaptionAndNotify) {
+    dropdown->AddOptions({"Desert", "Forest"});
+    dropdown->AddOptionData({engine::DropdownOption("Underground")});
+    EXPECT_EQ(dropdown->captionText()->text(), "Desert");
+    dropdown->SetValue(9);
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(dropdown->captionText()->text(), "Underground");
+    dropdown->SetValue(2); // unchanged: no notice
+    dropdown->SetValueWithoutNotify(1);
+    EXPECT_EQ(dropdown->captionText()->text(), "Forest");
+    dropdown->SetValue(-4);
+    EXPECT_EQ(notices, (std::vector<int>{2, 0}));
+    dropdown->ClearOptions();
+    EXPECT_EQ(dropdown->captionText()->text(), "");
+}
+
+TEST_F(DropdownTest, TheOpenListPicksAnOptionAndAClickOutsideClosesIt) {
+    dropdown->AddOptions({"Desert", "Forest", "Underground"});
+    ImageBox("under the list", canvasObject->transform(), {100, 800}, {300, 200}); // drawn over the dropdown
+    Tap({200, 1030});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->ListItems().size(), 3u);
+
+    Tap({200, 850}); // the third row, over the later image
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(notices, std::vector<int>{2});
+
+    Tap({200, 1030});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Tap({900, 200}); // anywhere else
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(notices, std::vector<int>{2});
+    app.RunFrames(1, 1.0f / 60); // the closed lists go at the end of the frame
+
+    dropdown->SetInteractable(false);
+    Tap({200, 1030});
+    EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+TEST_F(DropdownTest, DestroyingAnOpenDropdownTakesItsListAlong) {
+    dropdown->AddOptions({"a", "b"});
+    dropdown->Show();
+    engine::Destroy(dropdown->gameObject());
+    app.RunFrames(1, 1.0f / 60);
+    EXPECT_TRUE(engine::EventSystem::RaycastAll({900, 200}).empty()); // the blocker went too
+}
+
+} // namespace
+
+namespace {
+
+using engine::FillMethod;
+using engine::Vector2;
+
+class UiDrawListTest : public uitest::UiFixture {};
+
+TEST_F(UiDrawListTest, ListsWhatIsShownBackToFrontInPixels) {
+    canvasObject->AddComponent<engine::CanvasScaler>().SetReferenceResolution(
+        {2160, 3840}); // 2 units a pixel
+    engine::GameObject& group = Box("group", canvasObject->transform(), {0, 0}, {400, 400});
+    auto& fade = group.AddComponent<engine::CanvasGroup>();
+    fade.SetAlpha(0.5f);
+    engine::Image& bar = ImageBox("bar", group.transform(), {0, 0}, {200, 40});
+    bar.SetColor({1, 0, 0, 0.8f});
+    bar.SetType(engine::ImageType::Filled);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Box("touch only", group.transform(), {0, 0}, {10, 10}).AddComponent<engine::NonDrawingGraphic>();
+    ImageBox("hidden", group.transform(), {0, 0}, {10, 10}).gameObject().SetActive(false);
+    auto& label = Box("label", canvasObject->transform(), {0, 200}, {200, 100}).AddComponent<engine::Text>();
+    label.SetFontSize(20);
+    label.SetText("a <color=#00FF00>b</color>");
+
+    engine::GameObject& overObject = engine::GameObject::Create("Over");
+    auto& over = overObject.AddComponent<engine::Canvas>();
+    over.SetSortingOrder(10);
+    ImageBox("cover", overObject.transform(), {0, 0}, {1080, 1920});
+    canvas->SetSortingOrder(20); // now the first canvas is drawn last
+
+    const auto items = engine::BuildUiDrawList();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic->gameObject().name(), "cover");
+    const engine::UiDrawItem& fill = items[1];
+    EXPECT_EQ(fill.sprite, "");
+    EXPECT_FLOAT_EQ(fill.color.a, 0.4f);
+    ASSERT_EQ(fill.outline.size(), 4u);
+    EXPECT_EQ(fill.outline[0], (Vector2{0, 0}));
+    EXPECT_EQ(fill.outline[2], (Vector2{50, 20})); // half of 200 units is 100 units, 50 pixels
+    const engine::UiDrawItem& text = items[2];
+    EXPECT_EQ(text.kind, engine::UiDrawKind::Text);
+    ASSERT_EQ(text.glyphs.size(), 2u); // the space is not drawn
+    EXPECT_FLOAT_EQ(text.glyphs[0].pixelSize, 10);
+    EXPECT_EQ(text.glyphs[1].color, engine::Color::Green());
+    EXPECT_EQ(text.glyphs[1].corners[0], (Vector2{12, 138})); // 24 units in, 24 down from the top (300)
+}
+
+TEST_F(UiDrawListTest, MasksGiveAClip) {
+    engine::GameObject& viewport = Box("viewport", canvasObject->transform(), {100, 100}, {200, 200});
+    viewport.AddComponent<engine::RectMask2D>();
+    ImageBox("tile", viewport.transform(), {150, 0}, {200, 200});
+    const auto items = engine::BuildUiDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].clip.has_value());
+    EXPECT_EQ(*items[0].clip, (engine::Rect{100, 100, 200, 200}));
 }
 
 } // namespace

@@ -1,23 +1,18 @@
 #pragma once
 
-#include "engine/core/App.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/framework/KXTime.h"
+#include "support/Headless.h"
 
 #include <functional>
-#include <gtest/gtest.h>
-#include <string>
 #include <utility>
 
 namespace framework_test {
 
-// A fresh app per test with quiet, readable logs, and the game clock released before and after.
-class FrameworkTest : public ::testing::Test {
+// The headless fixture with the game clock released before and after each test, since its holds are
+// process-wide.
+class FrameworkTest : public support::HeadlessTest {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     void SetUp() override { ResetClock(); }
     void TearDown() override { ResetClock(); }
 
@@ -25,15 +20,6 @@ protected:
         game::KXTime::RemoveAll();
         game::KXTime::OnTimeScaleChange.Clear();
     }
-
-    void Step(int frames = 1, float frameTime = kFrame) { app.RunFrames(frames, frameTime); }
-
-    engine::GameObject& Make(std::string name = "GameObject") {
-        return engine::GameObject::Create(std::move(name));
-    }
-
-    engine::ScopedLogCapture log;
-    engine::App app;
 };
 
 // Runs a function in every Update, for reading the clocks inside a frame.

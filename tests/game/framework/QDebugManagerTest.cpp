@@ -1,5 +1,7 @@
 #include "game/framework/QDebugManager.h"
 
+#include "game/progression/PlayerManager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,22 @@ TEST(QDebugManagerTest, TheLiveManagerSetsTheSwitchesUntilItIsGone) {
     }
     EXPECT_EQ(QDebugManager::Instance(), nullptr);
     EXPECT_EQ(QDebugManager::Current().WorldGenSeed, 0);
+}
+
+TEST(QDebugManagerTest, SkipTutorialFinishesTheTutorialForGood) {
+    const auto previous = game::PlayerManager::SharedInstance();
+    game::PlayerManager::SetInstance(std::make_shared<game::PlayerManager>());
+    ASSERT_FALSE(game::PlayerManager::Instance().HasFinishedTutorial);
+    {
+        const QDebugManager plain{};
+        EXPECT_FALSE(game::PlayerManager::Instance().HasFinishedTutorial);
+    }
+    DebugSwitches switches;
+    switches.SkipTutorial = true;
+    { const QDebugManager skipping(switches); }
+    const QDebugManager afterwards{};
+    EXPECT_TRUE(game::PlayerManager::Instance().HasFinishedTutorial);
+    game::PlayerManager::SetInstance(previous);
 }
 
 } // namespace

@@ -254,6 +254,10 @@ class CountingMission : public game::Mission {
 public:
     CountingMission(bool complete) : Mission("Missions/Counting", 1, std::nullopt), complete_(complete) {}
     bool IsComplete() const override { return complete_; }
+    float PercentComplete() const override { return 0.0f; }
+    std::string FormattedCompletion() const override { return {}; }
+    void SubscribeToEvents() override {}
+    void UnsubscribeFromEvents() override {}
 
 private:
     bool complete_;
@@ -268,6 +272,7 @@ public:
 
 TEST_F(ProfileTest, ResetRunDataClearsTheRunAndTheSingleRunGoals) {
     auto& missions = Profile().MissionList;
+    missions.clear();
     missions.push_back(std::make_unique<SingleRunCountingMission>(false)); // 0: reset
     missions.push_back(std::make_unique<SingleRunCountingMission>(true));  // 1: complete, kept
     missions.push_back(std::make_unique<CountingMission>(false));          // 2: lifetime kind

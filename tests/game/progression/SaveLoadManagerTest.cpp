@@ -2,6 +2,7 @@
 #include "engine/core/Format.h"
 #include "game/framework/NrbfReader.h"
 #include "game/framework/NrbfWriter.h"
+#include "game/progression/MissionRecords.h"
 #include "game/progression/PlayerManager.h"
 #include "game/services/AdManager.h"
 
@@ -16,6 +17,8 @@ using game::PlayerManager;
 using game::SaveLoadManager;
 using game::SaveStorage;
 using namespace game::nrbf;
+
+void PlayMissions(PlayerManager& p);
 
 // A profile with a value other than its default in every saved field.
 void Play(PlayerManager& p) {
@@ -55,6 +58,50 @@ void Play(PlayerManager& p) {
     p.activeCritters[1] = game::Critter::Mantis;
     p.UnlockedHats.Set(static_cast<int>(game::Hat::Wobbo), true);
     p.equippedHat = game::Hat::Wobbo;
+    PlayMissions(p);
+}
+
+// Every stored member of a mission away from its default, with values that differ by mission.
+void PlayMission(game::Mission& mission, int seed) {
+    const auto* kind = game::MissionRecords::Find(mission);
+    ASSERT_NE(kind, nullptr) << mission.Name;
+    for (std::size_t i = 0; i < kind->fields.size(); ++i) {
+        const auto& field = kind->fields[i];
+        const auto n = static_cast<std::uint32_t>(seed * 10 + static_cast<int>(i) + 1);
+        switch (field.type) {
+        case PrimitiveType::UInt32:
+            field.set(mission, Primitive{n});
+            break;
+        case PrimitiveType::Int32:
+            field.set(mission, Primitive{-static_cast<std::int32_t>(n)});
+            break;
+        case PrimitiveType::Single:
+            field.set(mission, Primitive{0.25f * static_cast<float>(n)});
+            break;
+        default:
+            field.set(mission, Primitive{true});
+            break;
+        }
+    }
+    mission.DEBUG_Complete = seed % 2 == 0;
+    mission.subscribed = true; // never stored: a loaded mission is unsubscribed
+}
+
+// The roster with progress in every mission, followed by one mission of each of the 32 kinds.
+void PlayMissions(PlayerManager& p) {
+    int seed = 0;
+    for (auto& mission : p.MissionList) {
+        PlayMission(*mission, seed++);
+    }
+    for (const auto& kind : game::MissionRecords::Kinds()) {
+        auto mission = kind.make();
+        mission->Name = "Missions/" + kind.className;
+        mission->Tier = 5;
+        mission->Parameters =
+            seed % 3 == 0 ? game::MissionParameters{} : game::MissionParameters{{"12", "3.5"}};
+        PlayMission(*mission, seed++);
+        p.MissionList.push_back(std::move(mission));
+    }
 }
 
 void PlayAdRecord(AdManager& ad) {
@@ -79,7 +126,7 @@ ClassObject& ClassNamed(Graph& graph, std::string_view name) {
 
 Member& MemberNamed(ClassObject& object, std::string_view name) {
     for (auto& member : object.members) {
-        if (member.name == name || member.name == "<" + std::string(name) + ">k__BackingField") {
+        if (member.name == name || member.name == BackingFieldName(name)) {
             return member;
         }
     }
@@ -145,6 +192,10 @@ TEST_F(SaveLoadManagerTest, AFreshAndAPlayedProfileComeBackAsSaved) {
         EXPECT_EQ(game::QAudioManager::MusicMuted, played);
         EXPECT_EQ(game::QGameCenterManager::CaveCleared, played);
         EXPECT_EQ(PlayerManager::Instance().CoinCount, played ? 431u : 0u);
+        EXPECT_EQ(PlayerManager::Instance().MissionList.size(), played ? 80u : 48u);
+        for (const auto& mission : PlayerManager::Instance().MissionList) {
+            EXPECT_FALSE(mission->subscribed) << mission->Name;
+        }
         // Saving what was loaded writes the same text again.
         SaveLoadManager::Save(true);
         EXPECT_EQ(SaveStorage::Read(*store).text, text);
@@ -185,15 +236,16 @@ TEST_F(SaveLoadManagerTest, TheRecordIsValidMsNrbfWithTheNamesOfTheRecordClasses
 }
 
 TEST_F(SaveLoadManagerTest, PiecesOfALongerEarlierRecordStayAndAreIgnored) {
-    for (int i = 0; i < 60; ++i) {
-        store->SetString(engine::Format("chunk_{0}", i), std::string(100, '#'));
-    }
     Play(PlayerManager::Instance());
     SaveLoadManager::Save(true);
     const int pieces = store->GetInt("length");
-    ASSERT_LT(pieces, 60);
+    for (int i = pieces; i < pieces + 40; ++i) {
+        store->SetString(engine::Format("chunk_{0}", i), std::string(100, '#'));
+    }
+    SaveLoadManager::Save(true);
+    EXPECT_EQ(store->GetInt("length"), pieces);
     EXPECT_TRUE(store->HasKey(engine::Format("chunk_{0}", pieces)));
-    EXPECT_TRUE(store->HasKey("chunk_59"));
+    EXPECT_TRUE(store->HasKey(engine::Format("chunk_{0}", pieces + 39)));
 
     progression_test::ResetProfileState();
     SaveLoadManager::Load();
@@ -286,7 +338,11 @@ Graph OtherRoot() {
 INSTANTIATE_TEST_SUITE_P(
     Damages, SaveDamageTest,
     testing::Values(Damage{"CorruptCharacter",
-                           [](auto& s) { s.SetString("chunk_1", "*" + s.GetString("chunk_1").substr(1)); }},
+                           [](auto& s) {
+                               std::string piece = s.GetString("chunk_1");
+                               piece[0] = '*';
+                               s.SetString("chunk_1", piece);
+                           }},
                     Damage{"NegativeLength", [](auto& s) { s.SetInt("length", -1); }},
                     Damage{"AbsurdLength", [](auto& s) { s.SetInt("length", 2000000000); }},
                     Damage{"LengthAsText", [](auto& s) { s.SetString("length", "3"); }},
@@ -525,7 +581,7 @@ TEST_F(SaveLoadManagerTest, TheWorkerSerializesTheStateOfTheRequestNotTheLivePro
     PlayerManager::Instance().CoinCount = 5; // changes after the request
     PlayerManager::Instance().UnlockedTreasure.clear();
     worker.Deliver(0);
-    for (int i = 0; i < 100 && SaveLoadManager::Saving(); ++i) {
+    for (int i = 0; i < 10000 && SaveLoadManager::Saving(); ++i) {
         host->Frame();
     }
     ASSERT_NE(StoredRecord(), nullptr);
@@ -545,7 +601,7 @@ TEST_F(SaveLoadManagerTest, ASaveDuringASaveIsRememberedAndRunsWhenTheGuardClear
     EXPECT_TRUE(SaveLoadManager::HasPendingSave());
     EXPECT_EQ(worker.started.size(), 1u);
 
-    for (int i = 0; i < 100 && store->saves == 0; ++i) {
+    for (int i = 0; i < 10000 && store->saves == 0; ++i) {
         host->Frame();
     }
     // The first save persisted, then the remembered forced save wrote the newer state at once.
@@ -559,7 +615,7 @@ TEST_F(SaveLoadManagerTest, ARememberedOrdinarySaveStartsAnotherSpreadOutSave) {
     SaveLoadManager::Save(false);
     SaveLoadManager::Save(false);
     worker.Deliver(0);
-    for (int i = 0; i < 100 && worker.started.size() == 1; ++i) {
+    for (int i = 0; i < 10000 && worker.started.size() == 1; ++i) {
         host->Frame();
     }
     EXPECT_EQ(worker.started.size(), 2u);
@@ -606,7 +662,7 @@ TEST_F(SaveLoadManagerTest, BytesOfAStoppedSaveAreNeverWritten) {
     SaveLoadManager::Save(false); // worker 1
     worker.Deliver(0);            // the old save's bytes arrive late
     worker.Deliver(1);
-    for (int i = 0; i < 100 && SaveLoadManager::Saving(); ++i) {
+    for (int i = 0; i < 10000 && SaveLoadManager::Saving(); ++i) {
         host->Frame();
     }
     EXPECT_EQ(StoredRecord()->player->CoinCount, 3u);
@@ -767,6 +823,47 @@ TEST_F(SaveLoadManagerTest, MutatedRecordsEitherLoadRepairedOrReset) {
     }
     EXPECT_GT(loaded, 100);
     EXPECT_GT(reset, 100);
+}
+
+TEST_F(SaveLoadManagerTest, EveryMissionKindIsStoredUnderItsClassWithItsInheritedMembersNamedByTheirBase) {
+    ASSERT_EQ(game::MissionRecords::Kinds().size(), 32u);
+    Play(PlayerManager::Instance());
+    Graph graph = game::ToGraph(SaveLoadManager::Capture());
+    ClassObject& pirate = ClassNamed(graph, "TotalCoinsWearingPirateHatMission");
+    std::vector<std::string> names;
+    for (const auto& member : pirate.members) {
+        names.push_back(member.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"TotalCoinsMission+totalCoins", "TotalCoinsMission+goalCoins",
+                                               "Mission+Name", "Mission+Tier", "Mission+Parameters",
+                                               "Mission+DEBUG_Complete"}));
+    ClassObject& timed = ClassNamed(graph, "KillTurretsQuicklyMission");
+    EXPECT_EQ(timed.members[0].name, "goalTurretsKilled");
+    EXPECT_EQ(timed.members[2].type, MemberType::Of(PrimitiveType::Single));
+    // Each kind's metadata is written once; later missions of the kind refer to it.
+    const auto bytes = Write(graph);
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t count = 0;
+    for (std::size_t at = text.find("SingleRunCratesMission"); at != std::string::npos;
+         at = text.find("SingleRunCratesMission", at + 1)) {
+        ++count;
+    }
+    const auto& missions = PlayerManager::Instance().MissionList;
+    const auto crates = std::count_if(missions.begin(), missions.end(), [](const auto& mission) {
+        return mission->Name == "Missions/SingleRunCratesMission";
+    });
+    ASSERT_GE(crates, 2);
+    EXPECT_EQ(count, 1u + static_cast<std::size_t>(crates)); // the class name once, then only the Name texts
+}
+
+TEST_F(SaveLoadManagerTest, AnUnknownMissionKindIsADecodeFailure) {
+    Play(PlayerManager::Instance());
+    Graph graph = game::ToGraph(SaveLoadManager::Capture());
+    ClassNamed(graph, "CatchACritterMission").name = "CatchTwoCrittersMission";
+    StoreGraph(graph);
+    SaveLoadManager::Load();
+    EXPECT_EQ(PlayerManager::Instance().CoinCount, 0u);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "unknown mission kind CatchTwoCrittersMission"));
 }
 
 } // namespace

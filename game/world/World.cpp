@@ -1,0 +1,307 @@
+#include "game/world/World.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "game/creatures/QCritterManager.h"
+#include "game/creatures/QEnemyManager.h"
+#include "game/framework/QDebugManager.h"
+#include "game/framework/SeededRandom.h"
+#include "game/framework/Zub2RandomUtilities.h"
+#include "game/player/QPlayer.h"
+#include "game/progression/CritterPerkManager.h"
+#include "game/progression/PlayerManager.h"
+#include "game/runtime/EnvironmentManager.h"
+#include "game/runtime/QPhysicalItem.h"
+#include "game/runtime/QWorldManager.h"
+#include "game/world/TutorialWorld.h"
+#include "game/world/WorldGeneration.h"
+
+namespace game {
+
+std::string World::PlayerTemplatePath(PlayableCharacter character) {
+    return engine::Format("PCs/{0}", ToString(character));
+}
+
+GenerationContext World::ContextFromProfile() {
+    GenerationContext context;
+    context.World = PlayerManager::World;
+    context.RunHeight = PlayerManager::TotalHeight();
+    context.Environment = EnvironmentManager::Environment;
+    for (int t = 0; t < TreasureCount; ++t) {
+        if (PlayerManager::HasTreasure(static_cast<Treasure>(t))) {
+            context.Give(static_cast<Treasure>(t));
+        }
+    }
+    context.ZudododedEquipped = PlayerManager::IsCritterEquipped(Critter::Zudododed);
+    context.TutorialFinished = PlayerManager::Instance().HasFinishedTutorial;
+    context.Debug = QDebugManager::Current();
+    context.CanSpawnWildCritter = [](SeededRandom&) { return QCritterManager::CanSpawnWildCritter(); };
+    context.Random = &Zub2RandomUtilities::SharedRandom();
+    return context;
+}
+
+World::World(QWorldManager* worldManager) : World(worldManager, ContextFromProfile()) {}
+
+World::World(QWorldManager* manager, const GenerationContext& context, SeededRandom* tutorialRandom)
+    : worldManager(manager) {
+    instance_ = this;
+    if (context.TutorialFinished) {
+        WorldGeneration generation(context);
+        generation.GenerateWorld(homeMap, secretRoomMaps);
+    } else {
+        SeededRandom clockSeeded;
+        TutorialWorld tutorial(context, tutorialRandom != nullptr ? *tutorialRandom : clockSeeded);
+        tutorial.Generate(homeMap);
+    }
+    Finish();
+}
+
+World::World(QWorldManager* manager, Map home, std::vector<Map> rooms)
+    : homeMap(std::move(home)), secretRoomMaps(std::move(rooms)), worldManager(manager) {
+    instance_ = this;
+    Finish();
+}
+
+World::~World() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void World::Finish() {
+    homeMapPlayerX = homeMap.PlayerSpawnX;
+    homeMapPlayerY = homeMap.PlayerSpawnY;
+    if (worldManager != nullptr) {
+        worldManager->BuildBlocks(homeMapPlayerX, homeMapPlayerY, true);
+    }
+    if (MakePlayer) {
+        MakePlayer(*this, homeMapPlayerX, homeMapPlayerY, PlayerManager::ActiveCharacter());
+    }
+}
+
+Map& World::CurrentMap() {
+    if (currentMapIndex == HomeMapIndex) {
+        return homeMap;
+    }
+    if (currentMapIndex < 0 || currentMapIndex >= static_cast<int>(secretRoomMaps.size())) {
+        engine::Log::Warning("how is current map index out of bounds: " + std::to_string(currentMapIndex));
+        return homeMap;
+    }
+    return secretRoomMaps[static_cast<std::size_t>(currentMapIndex)];
+}
+
+int World::CurrentMapWidth() {
+    return CurrentMap().Grid.Width();
+}
+
+std::vector<Block> World::Blocks() {
+    BlockGrid& grid = CurrentMap().Grid;
+    std::vector<Block> blocks;
+    blocks.reserve(static_cast<std::size_t>(grid.Width()) * static_cast<std::size_t>(grid.Height()));
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
+            blocks.emplace_back(x, y, grid.At(x, y));
+        }
+    }
+    return blocks;
+}
+
+std::vector<std::shared_ptr<ModuleArea>> World::ModuleAreas() {
+    return CurrentMap().ModuleAreas.All();
+}
+
+engine::Vector3 World::WorldPosition(int x, int y) {
+    return {Block::Size * static_cast<float>(x), Block::Size * static_cast<float>(y), 0.0f};
+}
+
+int World::WorldPosition(int coord) {
+    return static_cast<int>(Block::Size) * coord;
+}
+
+GridPoint World::BlockPosition(const engine::Vector3& point) {
+    return {static_cast<int>(point.x / Block::Size), static_cast<int>(point.y / Block::Size)};
+}
+
+Block World::GetBlock(int x, int y) {
+    if (BlockData* record = CurrentMap().Grid.Find(x, y)) {
+        return Block(x, y, *record);
+    }
+    BlockData openAir;
+    return Block(x, y, openAir);
+}
+
+BlockData* World::GetBlockData(int x, int y) {
+    return CurrentMap().Grid.Find(x, y);
+}
+
+void World::SetBlock(int x, int y, BlockData data) {
+    BlockGrid& grid = CurrentMap().Grid;
+    BlockData* cell = grid.Find(x, y);
+    if (cell == nullptr || cell->Solid()) {
+        return;
+    }
+    if (BlockData* below = grid.Find(x, y - 1); below != nullptr && below->Solid() && below->Top()) {
+        below->SetTop(false);
+    }
+    *cell = std::move(data);
+}
+
+bool World::HasBlock(int x, int y) {
+    const BlockData* cell = GetBlockData(x, y);
+    return cell != nullptr && (cell->Solid() || BlockData::IsOnOffHazardBlock(*cell));
+}
+
+void World::BreakBlockLayer(int x, int y) {
+    BlockData* cell = GetBlockData(x, y);
+    if (cell == nullptr || !cell->Solid()) {
+        return;
+    }
+    if (CritterPerkManager::Instance().CrystalSmashPerkActive()) {
+        cell->SetSolidLayers(0);
+    } else {
+        cell->SetSolidLayers(cell->SolidLayers() - 1);
+    }
+    if (cell->SolidLayers() >= 1 && worldManager != nullptr) {
+        worldManager->BlockShake(x, y);
+    }
+    if (worldManager != nullptr) {
+        worldManager->BreakBlockLayer(x, y);
+    }
+    if (!cell->Solid()) {
+        DestroyBlock(x, y);
+    }
+}
+
+std::vector<World::ColumnMove> World::DestroyBlock(int x, int y) {
+    BlockGrid& grid = CurrentMap().Grid;
+    BlockData* destroyed = grid.Find(x, y);
+    if (destroyed == nullptr) {
+        return {};
+    }
+    PlayerManager::OnBlockBreak.Raise();
+    if (destroyed->Type() == BlockType::FourWayTurret || destroyed->Type() == BlockType::SpinnerTurret) {
+        PlayerManager::OnTurretBreak.Raise();
+    }
+    if (worldManager != nullptr) {
+        worldManager->ReleaseBlock(x, y);
+    }
+    const std::shared_ptr<Patch> marker = destroyed->Meta().Patch;
+
+    std::vector<ColumnMove> moves;
+    int emptied = y; // the cell the last moved record left, which gets a fresh record
+    int top = y;     // the old top of the stack, where creatures lose their footing
+    for (int k = 0; y + k + 1 < grid.Height(); ++k) {
+        const int from = y + k + 1;
+        const int to = y + k;
+        if (worldManager != nullptr) {
+            // Every item object that comes down is told its new cell.
+            if (engine::GameObject* item = worldManager->InspectItem(x, from)) {
+                if (auto* physical = item->GetComponent<QPhysicalItem>()) {
+                    physical->MoveTo(x, to);
+                }
+            }
+            worldManager->MoveBlock(x, from, x, to, k);
+        }
+        grid.At(x, to) = std::move(grid.At(x, from));
+        moves.push_back({from, to, k});
+        emptied = from;
+        top = to;
+        if (!grid.At(x, to).Solid()) {
+            break;
+        }
+    }
+    // A block on the top row has nothing above it to fall in: its cell simply becomes empty.
+    grid.At(x, emptied) = BlockData();
+    grid.At(x, y).EditMeta().Patch = marker;
+
+    if (QEnemyManager* enemies = QEnemyManager::Instance.Get()) {
+        enemies->HandleEnemyFallAt(x, top);
+    }
+    if (QCritterManager* critters = QCritterManager::Instance.Get()) {
+        critters->HandleCritterFallAt(x, top);
+    }
+    return moves;
+}
+
+void World::PlayPickup(int x, int y, BlockItem pool, const char* pickup, const char* idle) {
+    if (worldManager == nullptr) {
+        return;
+    }
+    engine::GameObject* object = worldManager->PickupItem(x, y);
+    if (object == nullptr) {
+        return;
+    }
+    auto* skeleton = object->GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
+    if (skeleton == nullptr || !skeleton->HasData()) {
+        worldManager->ReleaseItemRaw(object, pool);
+        return;
+    }
+    const engine::Ref<QWorldManager> view(worldManager);
+    const engine::Ref<engine::GameObject> item(object);
+    engine::skeleton::TrackEntry entry = skeleton->state().SetAnimation(0, pickup, false);
+    if (entry) {
+        entry.OnComplete().AddCallback(object, [view, item, pool](engine::skeleton::TrackEntry) {
+            if (view && item) {
+                view->ReleaseItemRaw(item.Get(), pool);
+            }
+        });
+    } else {
+        worldManager->ReleaseItemRaw(object, pool);
+    }
+    skeleton->state().AddAnimation(0, idle, true, 0.0f);
+}
+
+void World::CollectCoin(int x, int y) {
+    BlockData* cell = GetBlockData(x, y);
+    if (cell == nullptr || cell->Item() != BlockItem::Coin) {
+        return;
+    }
+    cell->RemoveItem();
+    PlayPickup(x, y, BlockItem::Coin, "NutPickup", "NutIdle");
+}
+
+void World::CollectKey(int x, int y) {
+    BlockData* cell = GetBlockData(x, y);
+    if (cell == nullptr || cell->Item() != BlockItem::SecretRoom) {
+        return;
+    }
+    cell->RemoveItem();
+    PlayPickup(x, y, BlockItem::SecretRoomKey, "KeyPickup", "KeyIdle");
+}
+
+void World::FindGroundEnemySpawn(int& x, int& y) {
+    const QPlayer* player = QPlayer::Instance.Get();
+    const int playerX = player != nullptr ? player->X() : homeMapPlayerX;
+    const int playerY = player != nullptr ? player->Y() : homeMapPlayerY;
+    FindGroundEnemySpawn(playerX, playerY, x, y);
+}
+
+void World::FindGroundEnemySpawn(int playerX, int playerY, int& x, int& y) {
+    const int offset = QDebugManager::Current().EnemiesEverytime ? 4 : 9;
+    const int x0 = std::max(0, playerX - 5);
+    const int y0 = playerY + offset;
+    const BlockGrid& grid = CurrentMap().Grid;
+    for (int i = 0; i <= 20 - offset; ++i) {
+        const int row = y0 + i;
+        if (row >= grid.Height()) {
+            continue;
+        }
+        for (int j = 0; j <= 9; ++j) {
+            const int column = x0 + j;
+            if (column >= grid.Width()) {
+                break;
+            }
+            if (grid.IsSolid(column, row) && !grid.IsSolid(column, row + 1)) {
+                x = column;
+                y = row;
+                return;
+            }
+        }
+    }
+    x = -1;
+    y = -1;
+}
+
+} // namespace game

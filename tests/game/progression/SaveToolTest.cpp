@@ -1,0 +1,103 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out; // standard output only
+};
+
+ToolRun Tool(const std::string& arguments) {
+    const std::string command =
+        std::string(BLOCKCLIMB_APPS_DIR) + "/blockclimb-save " + arguments + " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 65536> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SaveToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("blockclimb-save-tool-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Dir() const { return "--data-dir '" + folder.string() + "' "; }
+
+    fs::path folder;
+};
+
+TEST_F(SaveToolTest, NewWritesAFreshProfileThatDumpPrints) {
+    ASSERT_EQ(Tool(Dir() + "new").exitCode, 0);
+    ASSERT_TRUE(fs::exists(folder / "store.json"));
+    const ToolRun dump = Tool(Dir() + "dump");
+    ASSERT_EQ(dump.exitCode, 0);
+    const auto json = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(json["player"]["CoinCount"], 0);
+    EXPECT_EQ(json["player"]["DeathBySlimeProjectile"], 3);
+    EXPECT_EQ(json["player"]["activeCharacter"], "Tuskar");
+    EXPECT_EQ(json["player"]["UnlockedHats"]["owned"], nlohmann::json::array({"None"}));
+    EXPECT_EQ(json["adManager"]["roundsSinceLastReviveOpportunity"], 3);
+    EXPECT_EQ(json["hasSeenAgreement"], false);
+}
+
+TEST_F(SaveToolTest, DumpOfAnUnreadableRecordFailsAndChangesNothing) {
+    ASSERT_EQ(Tool(Dir() + "new").exitCode, 0);
+    auto store = nlohmann::json::parse(ReadText(folder / "store.json"));
+    std::string piece = store["strings"]["chunk_1"].get<std::string>();
+    piece[0] = '*';
+    store["strings"]["chunk_1"] = piece;
+    std::ofstream(folder / "store.json") << store.dump();
+    const std::string before = ReadText(folder / "store.json");
+
+    const ToolRun dump = Tool(Dir() + "dump");
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_TRUE(dump.out.empty());
+    EXPECT_EQ(ReadText(folder / "store.json"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveToolTest, DumpWithoutAStoreOrOfABrokenStoreFileFails) {
+    EXPECT_EQ(Tool(Dir() + "dump").exitCode, 1);
+    fs::create_directories(folder);
+    std::ofstream(folder / "store.json") << "{not json";
+    EXPECT_EQ(Tool(Dir() + "dump").exitCode, 1);
+    EXPECT_EQ(ReadText(folder / "store.json"), "{not json"); // not moved aside by a dump
+}
+
+TEST_F(SaveToolTest, BadArgumentsPrintTheUsageAndExitTwo) {
+    for (const char* arguments :
+         {"", "erase", "--data-dir", "new dump", "--data-dir '' new", "--bogus new"}) {
+        EXPECT_EQ(Tool(arguments).exitCode, 2) << arguments;
+    }
+}
+
+} // namespace
