@@ -6,6 +6,7 @@
 #include "game/framework/QDebugManager.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/PlayerManager.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -27,9 +28,11 @@ void QWorldManager::Awake() {
     Instance = this;
 }
 
+// The world of the scene goes with its view.
 void QWorldManager::OnDestroy() {
     if (Instance.Get() == this) {
         Instance.Reset();
+        World::ClearInstance();
     }
 }
 

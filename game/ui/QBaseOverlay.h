@@ -8,6 +8,8 @@ namespace game {
 class QBaseOverlay : public QBaseUI {
 public:
     void OnEnable() override { canCallEscape = true; }
+    // The back key, pressed while the overlay may take it, clears the flag before onEscape runs.
+    void Update() override;
     void setCanCallEscapeTrue() { canCallEscape = true; }
 
     bool canCallEscape = false;

@@ -7,6 +7,7 @@
 #include "game/runtime/QHighScoreMarker.h"
 #include "game/runtime/QPortalManager.h"
 #include "game/runtime/QWorldManager.h"
+#include "game/world/World.h"
 
 namespace {
 
@@ -79,6 +80,17 @@ TEST_F(ProfileTest, ThePortalArrivalAnnouncesThePortalExceptAfterTheTutorial) {
     }
     EXPECT_EQ(portals, 1);
     PlayerManager::OnPortalTaken.RemoveAll(this);
+}
+
+TEST_F(ProfileTest, TheWorldGoesWithTheViewThatMadeIt) {
+    engine::App app;
+    auto& view = engine::GameObject::Create("WorldView").AddComponent<game::QWorldManager>();
+    const game::World world(&view, game::Map(game::BlockGrid(8, 8), 1, 1), {});
+    ASSERT_EQ(game::World::Instance(), &world);
+    engine::Destroy(view.gameObject());
+    app.Frame(kFrame);
+    EXPECT_FALSE(game::QWorldManager::Instance);
+    EXPECT_EQ(game::World::Instance(), nullptr);
 }
 
 } // namespace

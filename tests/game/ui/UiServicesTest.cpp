@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "game/framework/KXTime.h"
 #include "game/player/QPlayer.h"
 #include "game/progression/ProfileFixture.h"
@@ -80,6 +81,51 @@ TEST_F(ProfileTest, ThePauseScreenOpensOnlyForALivingPlayerOutsideAPortal) {
     EXPECT_FALSE(game::KXTime::IsDeepPaused());
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     game::QPauseOverlay::OnPauseChange.RemoveAll(this);
+}
+
+// An overlay that counts the back-key presses handed to it.
+class CountingOverlay : public game::QBaseOverlay {
+public:
+    int escapes = 0;
+
+protected:
+    void onEscape() override { ++escapes; }
+};
+
+TEST_F(ProfileTest, TheBackKeyReachesAnOverlayOnceUntilItIsAllowedAgain) {
+    engine::App app;
+    auto& overlay = engine::GameObject::Create("Overlay").AddComponent<CountingOverlay>();
+    app.Frame(kFrame);
+    EXPECT_EQ(overlay.escapes, 0);
+    EXPECT_TRUE(overlay.canCallEscape);
+
+    engine::Input::PressBackKey();
+    app.Frame(kFrame);
+    EXPECT_EQ(overlay.escapes, 1);
+    EXPECT_FALSE(overlay.canCallEscape);
+    engine::Input::PressBackKey();
+    app.Frame(kFrame);
+    EXPECT_EQ(overlay.escapes, 1);
+
+    overlay.setCanCallEscapeTrue();
+    app.Frame(kFrame); // no key this frame
+    EXPECT_EQ(overlay.escapes, 1);
+    engine::Input::PressBackKey();
+    app.Frame(kFrame);
+    EXPECT_EQ(overlay.escapes, 2);
+}
+
+TEST_F(ProfileTest, TheBackKeyDismissesTheGoalsPanel) {
+    engine::App app;
+    Profile().HasFinishedTutorial = true;
+    PlayerManager::ShowMissions = true;
+    Profile().CurrentMissionIndices = {0, 1, 2};
+    engine::GameObject::Create("Goals").AddComponent<game::QGoalCanvas>();
+    app.Frame(kFrame);
+    ASSERT_TRUE(game::QGoalCanvas::Instance);
+    engine::Input::PressBackKey();
+    app.RunFrames(2, kFrame);
+    EXPECT_FALSE(game::QGoalCanvas::Instance);
 }
 
 } // namespace
