@@ -12,20 +12,19 @@ namespace engine::skeleton {
 // One slot of a running skeleton: its colour and the attachment it shows.
 class Slot {
 public:
-    explicit Slot(const SlotData& data, int index) : data_(&data), index_(index), color(data.color) {}
+    Slot(const SlotData& data, int index) : color(data.color), data_(&data), index_(index) {}
 
     const SlotData& data() const { return *data_; }
     int index() const { return index_; }
     const std::shared_ptr<Attachment>& attachment() const { return attachment_; }
     void SetAttachment(std::shared_ptr<Attachment> attachment) { attachment_ = std::move(attachment); }
 
+    Color color;
+
 private:
     const SlotData* data_;
     int index_;
     std::shared_ptr<Attachment> attachment_;
-
-public:
-    Color color;
 };
 
 // A running skeleton made from shared data: a colour of its own, slots and the skin it wears. Attachments

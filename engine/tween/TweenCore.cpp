@@ -60,7 +60,8 @@ void Core::Advance(float deltaTime) {
 }
 
 void Core::MoveTo(float time) {
-    if (!active) {
+    // A tween in a sequence whose own target has gone does nothing, not even read its start.
+    if (!active || TargetDead()) {
         return;
     }
     Busy busy(*this);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -26,7 +27,7 @@ void Canvas::SetWorldCamera(Camera* camera) {
 }
 
 const Camera* Canvas::EventCamera() const {
-    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas& root = rootCanvas();
     return root.renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? root.worldCamera_.Get() : nullptr;
 }
 
@@ -48,16 +49,20 @@ const Canvas& Canvas::sortingCanvas() const {
     return *at;
 }
 
-Canvas& Canvas::rootCanvas() {
-    Canvas* at = this;
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* at = this;
     while (!at->isRootCanvas()) {
         at = at->transform().parent()->gameObject().GetComponentInParent<Canvas>(true);
     }
     return *at;
 }
 
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
+
 float Canvas::scaleFactor() const {
-    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas& root = rootCanvas();
     const auto* scaler = root.GetComponent<CanvasScaler>();
     return scaler != nullptr && scaler->enabled() ? scaler->ScaleFor(ScreenSizeInPixels()) : 1.0f;
 }
@@ -67,7 +72,7 @@ Vector3 Canvas::ScreenToWorld(const Vector2& screen) const {
     if (camera == nullptr) {
         return {screen.x, screen.y, 0};
     }
-    const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas& root = rootCanvas();
     return camera->ScreenToWorldPoint({screen.x, screen.y, root.planeDistance_});
 }
 
@@ -142,6 +147,12 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     UpdateGeometry();
+}
+
+void Canvas::LateUpdate() {
+    if (EventCamera() != nullptr) {
+        UpdateGeometry();
+    }
 }
 
 float CanvasScaler::ScaleFor(const Vector2& screen) const {

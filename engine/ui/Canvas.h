@@ -35,6 +35,7 @@ public:
     bool isRootCanvas() const;
     // The canvas that sorts this one's part: itself when it is a root or overrides sorting.
     const Canvas& sortingCanvas() const;
+    const Canvas& rootCanvas() const;
     Canvas& rootCanvas();
     float scaleFactor() const;
 
@@ -54,6 +55,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // A camera canvas follows its camera.
+    void LateUpdate() override;
 
 private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;

@@ -167,6 +167,9 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& pointers) {
+    if (pointers.empty() && pointers_.empty()) {
+        return; // nothing touches the screen: no walk over the interface
+    }
     Canvas::UpdateAll();
     // Pointers that vanished without an end are released.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

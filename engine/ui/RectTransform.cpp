@@ -79,14 +79,18 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchorMin(const Vector2& anchor) {
-    ChangeLayout([&] { anchorMin_ = anchor; });
+    SetAnchors(anchor, anchorMax_);
 }
 
 void RectTransform::SetAnchorMax(const Vector2& anchor) {
-    ChangeLayout([&] { anchorMax_ = anchor; });
+    SetAnchors(anchorMin_, anchor);
 }
 
+// Each change re-places the whole subtree, so a value that stays the same changes nothing.
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    if (min == anchorMin_ && max == anchorMax_) {
+        return;
+    }
     ChangeLayout([&] {
         anchorMin_ = min;
         anchorMax_ = max;
@@ -94,10 +98,16 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
 }
 
 void RectTransform::SetPivot(const Vector2& pivot) {
+    if (pivot == pivot_) {
+        return;
+    }
     ChangeLayout([&] { pivot_ = pivot; });
 }
 
 void RectTransform::SetSizeDelta(const Vector2& sizeDelta) {
+    if (sizeDelta == sizeDelta_) {
+        return;
+    }
     ChangeLayout([&] { sizeDelta_ = sizeDelta; });
 }
 

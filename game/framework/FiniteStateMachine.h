@@ -7,7 +7,8 @@
 namespace game {
 
 // A state machine over a state type: a per-update action for each state, and enter and exit handlers that
-// transitions run. An empty handler counts as none.
+// transitions run. An empty action or handler counts as none, but a state added with an empty action
+// still takes its handlers.
 template <class T> class FiniteStateMachine {
 public:
     using HandlePerformAction = std::function<void()>;
@@ -20,7 +21,7 @@ public:
     // Keeps the old action and handlers when the state already has an action.
     void AddState(const T& state, HandlePerformAction action, HandleTransition onEnter = {},
                   HandleTransition onExit = {}) {
-        if (!action || stateActions.contains(state)) {
+        if (stateActions.contains(state)) {
             return;
         }
         stateActions.emplace(state, std::move(action));
@@ -55,7 +56,9 @@ public:
         const auto action = stateActions.find(CurrentState);
         if (action != stateActions.end()) {
             HandlePerformAction run = action->second; // a handler may remove its own state
-            run();
+            if (run) {
+                run();
+            }
         }
     }
 

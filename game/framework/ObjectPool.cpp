@@ -66,10 +66,11 @@ void ObjectPool::Release(engine::GameObject* item) {
 }
 
 void ObjectPool::Enqueue(engine::GameObject& item) {
-    item.SetActive(false);
-    item.transform().SetParent(nullptr);
+    // Queued before it is deactivated, so a release from its own disable hook finds it already idle.
     pool.push_back(Idle{&item, engine::Ref<engine::GameObject>(item)});
     idleIndex[&item] = std::prev(pool.end());
+    item.SetActive(false);
+    item.transform().SetParent(nullptr);
 }
 
 void ObjectPool::Fill(int count) {

@@ -2,12 +2,31 @@
 
 #include "engine/core/Random.h"
 
+#include <array>
+
 namespace game {
 
 namespace {
 const BlockMetaData& NoFlags() {
     static const BlockMetaData none;
     return none;
+}
+
+// Flag records are handed out from chunks, so that the thousands a world needs cost a few allocations; a
+// chunk lives as long as any record or snapshot still shares one of its flag records.
+struct MetaDataChunk {
+    static constexpr std::size_t Size = 256;
+    std::array<BlockMetaData, Size> slots;
+};
+
+std::shared_ptr<BlockMetaData> NewMetaData() {
+    thread_local std::shared_ptr<MetaDataChunk> chunk;
+    thread_local std::size_t used = MetaDataChunk::Size;
+    if (used == MetaDataChunk::Size) {
+        chunk = std::make_shared<MetaDataChunk>();
+        used = 0;
+    }
+    return std::shared_ptr<BlockMetaData>(chunk, &chunk->slots[used++]);
 }
 
 } // namespace
@@ -33,7 +52,7 @@ const BlockMetaData& BlockData::Meta() const {
 
 BlockMetaData& BlockData::EditMeta() {
     if (!meta_) {
-        meta_ = std::make_shared<BlockMetaData>();
+        meta_ = NewMetaData();
     }
     return *meta_;
 }

@@ -205,6 +205,28 @@ TEST_F(SequenceTest, TheSequenceEaseShapesItsWholeTimeline) {
     EXPECT_FLOAT_EQ(x, 2.5f);
 }
 
+TEST_F(SequenceTest, AChildWhoseTargetHasGoneIsSkippedWhileTheRestPlays) {
+    tweentest::Mortal m;
+    int reads = 0;
+    Sequence::Create()
+        .Append(MoveX(10.0f, 0.5f))
+        .Append(To<float>(
+                    [&] {
+                        ++reads;
+                        return m.value;
+                    },
+                    [&](const float& v) { m.value = v; }, 1.0f, 0.5f)
+                    .SetTarget(m))
+        .AppendCallback(Note("end"));
+    Step(0.25f);
+    m.life.reset(); // the second child's object is destroyed before its turn
+    Step(1.0f);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(m.value, 0.0f);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"end"}));
+}
+
 TEST_F(SequenceTest, SequenceOfDestroyedTargetsEndsSilently) {
     tweentest::Mortal m;
     const Sequence s =

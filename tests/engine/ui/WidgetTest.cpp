@@ -220,6 +220,10 @@ TEST_F(CanvasModeTest, CameraCanvasReadsTouchesThroughItsCamera) {
     Tap({110, 90});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(canvas->WorldToScreen(world[2]), (Vector2{100, 100}));
+
+    eye.transform().SetPosition({5000, 3500, -10}); // the camera climbs; the canvas goes with it
+    app.Frame(1.0f / 60);
+    EXPECT_EQ(canvasRect().position(), (engine::Vector3{5000, 3500, 90}));
 }
 
 TEST_F(CanvasModeTest, CanvasesFollowTheScreenSize) {

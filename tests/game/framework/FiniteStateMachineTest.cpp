@@ -77,4 +77,16 @@ TEST_F(FiniteStateMachineTest, StatesWithoutHandlersAndAnActionThatRemovesItsOwn
     EXPECT_EQ(calls, (std::vector<std::string>{"run A"}));
 }
 
+TEST_F(FiniteStateMachineTest, StateWithoutAnActionStillTakesItsHandlers) {
+    machine.AddState(
+        S::B, {}, [this](S from) { calls.push_back("enter B from " + Name(from)); },
+        [this](S to) { calls.push_back("exit B to " + Name(to)); });
+    machine.AddState(S::B, [this] { calls.push_back("late run B"); });
+    machine.UpdateAndRun();
+    machine.TransitionState(S::B);
+    machine.UpdateAndRun();
+    machine.TransitionState(S::C);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter B from A", "exit B to C"}));
+}
+
 } // namespace

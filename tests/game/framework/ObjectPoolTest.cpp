@@ -73,6 +73,36 @@ TEST_F(ObjectPoolTest, DoubleReleaseIsIgnoredSoNoObjectGoesToTwoUsers) {
     EXPECT_NE(&first, &second);
 }
 
+// An effect that hands itself back whenever it is switched off. It outlives the test body (the scene
+// goes with the app), so it shares the pool pointer instead of referring to a local.
+class ReleaseOnDisable : public engine::Component {
+public:
+    explicit ReleaseOnDisable(std::shared_ptr<ObjectPool*> pool) : pool_(std::move(pool)) {}
+    void OnDisable() override {
+        if (*pool_ != nullptr) {
+            (*pool_)->Release(gameObject());
+        }
+    }
+
+private:
+    std::shared_ptr<ObjectPool*> pool_;
+};
+
+TEST_F(FrameworkTest, ReleaseFromTheObjectsOwnDisableHookIsIgnored) {
+    const auto owner = std::make_shared<ObjectPool*>(nullptr);
+    auto source = std::make_shared<engine::Template>(
+        "Effect", [owner](engine::GameObject& object) { object.AddComponent<ReleaseOnDisable>(owner); });
+    ObjectPool pool(source, ObjectPool::NoOpReset);
+    *owner = &pool;
+    engine::GameObject& object = pool.Acquire();
+    pool.Release(object);
+    EXPECT_EQ(pool.Count(), 1);
+    engine::GameObject& first = pool.Acquire();
+    engine::GameObject& second = pool.Acquire();
+    EXPECT_NE(&first, &second);
+    *owner = nullptr;
+}
+
 TEST_F(ObjectPoolTest, DestroyedObjectsAreNeverHandedOutOrTakenBack) {
     pool.Fill(2);
     engine::GameObject& kept = pool.Acquire();

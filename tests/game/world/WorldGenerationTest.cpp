@@ -1,9 +1,11 @@
 #include "game/world/WorldGeneration.h"
 
 #include "engine/core/Log.h"
+#include "game/world/Patch.h"
 #include "tests/game/world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -158,5 +160,55 @@ TEST_P(WorldInvariantsTest, ModuleAreasStayInsideTheGridAndKeepTheirOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldInvariantsTest, ::testing::Values(1, 2, 3, 4, 5));
+
+} // namespace
+
+namespace {
+
+TEST(DeadEndTest, DeadEndsAreLoggedOnlyWithTheSwitchAndKeepTheirBridge) {
+    std::map<std::string, int> kinds;
+    for (int seed = 1; seed <= 60; ++seed) {
+        engine::ScopedLogCapture capture;
+        game::GenerationContext context = worldtest::InWorld(1 + seed % 5);
+        context.Debug.LogDeadEnds = seed % 2 == 0;
+        const auto generated = worldtest::Generate(seed, context);
+        for (const char* kind :
+             {"SAFE DEADEND", "DEAD END CASE 1", "DEAD END CASE 2", "REDACTING DEAD END"}) {
+            const bool logged = capture.Contains(kind);
+            EXPECT_TRUE(!logged || context.Debug.LogDeadEnds) << kind;
+            kinds[kind] += logged ? 1 : 0;
+        }
+        const game::BlockGrid& grid = generated.home.Grid;
+        for (int x = 0; x < grid.Width(); ++x) {
+            for (int y = 0; y < grid.Height(); ++y) {
+                const game::BlockMetaData& flags = grid.At(x, y).Meta();
+                if (flags.DeadEnd && flags.Patch) {
+                    EXPECT_EQ(flags.Patch->Type(), game::PatchType::DeadEnd);
+                    EXPECT_EQ(flags.Patch->BuildTime(), game::PatchBuildTime::BuildDuringGeneration);
+                }
+            }
+        }
+    }
+    // An entrance whose chosen builder gives no exit (case 2) needs an edge where even the two-way slope
+    // cannot build, which the room bounds of an edge never allow; the other three kinds are common.
+    for (const char* kind : {"SAFE DEADEND", "DEAD END CASE 1", "REDACTING DEAD END"}) {
+        EXPECT_GT(kinds[kind], 0) << kind << " never happened";
+    }
+}
+
+TEST(BonusAreaTest, TwoWaySlopeLooksBelowItsEntranceWithoutLeavingTheGrid) {
+    BlockGrid grid(10, 20);
+    SeededRandom random = SeededRandom::Scripted({});
+    game::SlopeLeftAndRightModuleGenerator builder(
+        game::ModuleBuildContext{&grid, &random, &random, {}, false});
+    const game::ModuleArea atEdge(0, 8, 5, 12,
+                                  game::ModuleConnection(nullptr, 1, 1, 4, game::PatchDirection::None), true,
+                                  false, false);
+    EXPECT_TRUE(builder.CanBuildBonusArea(atEdge));
+    EXPECT_EQ(builder.bonusPathDirection, game::MoveDirection::Left);
+    grid.At(0, 4).SetSolidLayers(1);
+    EXPECT_TRUE(builder.CanBuildBonusArea(atEdge));
+    EXPECT_EQ(builder.bonusPathDirection, game::MoveDirection::Right);
+}
 
 } // namespace

@@ -23,6 +23,10 @@ struct CountCase {
     std::function<void()> setup = [] {};
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 template <class Kind> std::function<std::unique_ptr<Mission>(std::uint32_t)> Make() {
     return [](std::uint32_t goal) { return std::unique_ptr<Mission>(std::make_unique<Kind>(3, goal)); };
 }
@@ -66,11 +70,73 @@ TEST_P(CountedKindTest, EachEventCountsOneAndTheGoalCompletesItOnce) {
     EXPECT_EQ(Stars(), 1u);
 }
 
-TEST_P(CountedKindTest, ASingleRunResetClearsOnlyTheCounter) {
+const std::vector<CountCase> kLifetimeKinds = {
+    CountCase{"TotalBlocksCrushed", Make<game::TotalBlocksCrushedMission>(),
+              [] { PlayerManager::OnBlockBreak.Raise(); }, "Missions/TotalBlocksCrushedMission", false},
+    CountCase{"TotalClimbHeight", Make<game::TotalClimbHeightMission>(), ClimbOneRow,
+              "Missions/TotalClimbHeightMission", false},
+    CountCase{"TotalCoins",
+              [](std::uint32_t goal) {
+                  return std::unique_ptr<Mission>(
+                      std::make_unique<game::TotalCoinsMission>("Missions/TotalCoinsMission", 3, goal));
+              },
+              [] { PlayerManager::DoNutPickupEvent(false); }, "Missions/TotalCoinsMission", false},
+    CountCase{"TotalCoinsWearingPirateHat", Make<game::TotalCoinsWearingPirateHatMission>(),
+              [] { PlayerManager::DoNutPickupEvent(false); }, "Missions/TotalCoinsWearingPirateHatMission",
+              false, WearPirateHat},
+    CountCase{"TotalCrates", Make<game::TotalCratesMission>(), [] { PlayerManager::OnCrateBreak.Raise(); },
+              "Missions/TotalCratesMission", false},
+    CountCase{"TotalElevators", Make<game::TotalElevatorsMission>(),
+              [] { PlayerManager::OnElevatorTaken.Raise(); }, "Missions/TotalElevatorsMission", false},
+    CountCase{"TotalSecretRooms", Make<game::TotalSecretRoomsMission>(),
+              [] { PlayerManager::OnSecretRoomEntered.Raise(); }, "Missions/TotalSecretRoomsMission", false},
+    CountCase{"TotalSlimeDodges", Make<game::TotalSlimeDodgesMission>(),
+              [] { PlayerManager::OnPlayerSlimeDodge.Raise(); }, "Missions/TotalSlimeDodgesMission", false},
+    CountCase{"TotalToadKills", Make<game::TotalToadKillsMission>(),
+              [] { QGroundEnemy::OnGroundEnemyDeath.Raise(DeathType::Player); },
+              "Missions/TotalToadKillsMission", false},
+    CountCase{"TotalTurretKills", Make<game::TotalTurretKillsMission>(),
+              [] { PlayerManager::OnTurretBreak.Raise(); }, "Missions/TotalTurretKillsMission", false}};
+
+const std::vector<CountCase> kSingleRunKinds = {
+    CountCase{"SingleRunBlocksCrushed", Make<game::SingleRunBlocksCrushedMission>(),
+              [] { PlayerManager::OnBlockBreak.Raise(); }, "Missions/SingleRunBlocksCrushedMission", true},
+    CountCase{"SingleRunClimbHeight", Make<game::SingleRunClimbHeightMission>(), ClimbOneRow,
+              "Missions/SingleRunClimbHeightMission", true},
+    CountCase{"SingleRunCoins", Make<game::SingleRunCoinsMission>(),
+              [] { PlayerManager::DoNutPickupEvent(true); }, "Missions/SingleRunCoinsMission", true},
+    CountCase{"SingleRunCrates", Make<game::SingleRunCratesMission>(),
+              [] { PlayerManager::OnCrateBreak.Raise(); }, "Missions/SingleRunCratesMission", true},
+    CountCase{"SingleRunCrystalsCrushed", Make<game::SingleRunCrystalsCrushedMission>(),
+              [] { PlayerManager::OnCrystalBreak.Raise(); }, "Missions/SingleRunCrystalsCrushedMission",
+              true},
+    CountCase{"SingleRunElevators", Make<game::SingleRunElevatorsMission>(),
+              [] { PlayerManager::OnElevatorTaken.Raise(); }, "Missions/SingleRunElevatorsMission", true},
+    CountCase{"SingleRunPortals", Make<game::SingleRunPortalsMission>(),
+              [] { PlayerManager::OnPortalTaken.Raise(); }, "Missions/SingleRunPortalsMission", true},
+    CountCase{"SingleRunSecretRooms", Make<game::SingleRunSecretRoomsMission>(),
+              [] { PlayerManager::OnSecretRoomEntered.Raise(); }, "Missions/SingleRunSecretRoomsMission",
+              true},
+    CountCase{"SingleRunSlimeDodges", Make<game::SingleRunSlimeDodgesMission>(),
+              [] { PlayerManager::OnPlayerSlimeDodge.Raise(); }, "Missions/SingleRunSlimeDodgesMission",
+              true},
+    CountCase{"SingleRunToadKills", Make<game::SingleRunToadKillsMission>(),
+              [] { QGroundEnemy::OnGroundEnemyDeath.Raise(DeathType::Player); },
+              "Missions/SingleRunToadKillsMission", true},
+    CountCase{"SingleRunTurretKills", Make<game::SingleRunTurretKillsMission>(),
+              [] { PlayerManager::OnTurretBreak.Raise(); }, "Missions/SingleRunTurretKillsMission", true}};
+
+std::string CaseName(const testing::TestParamInfo<CountCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifetime, CountedKindTest, testing::ValuesIn(kLifetimeKinds), CaseName);
+INSTANTIATE_TEST_SUITE_P(SingleRun, CountedKindTest, testing::ValuesIn(kSingleRunKinds), CaseName);
+
+class SingleRunResetTest : public MissionTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(SingleRunResetTest, ASingleRunResetClearsOnlyTheCounter) {
     const auto& c = GetParam();
-    if (!c.singleRun) {
-        GTEST_SKIP() << "lifetime counts are never reset";
-    }
     c.setup();
     const auto mission = c.make(3);
     mission->SubscribeToEvents();
@@ -82,77 +148,17 @@ TEST_P(CountedKindTest, ASingleRunResetClearsOnlyTheCounter) {
     EXPECT_EQ(mission->Parameters, (game::MissionParameters{{"3"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lifetime, CountedKindTest,
-    testing::Values(
-        CountCase{"TotalBlocksCrushed", Make<game::TotalBlocksCrushedMission>(),
-                  [] { PlayerManager::OnBlockBreak.Raise(); }, "Missions/TotalBlocksCrushedMission", false},
-        CountCase{"TotalClimbHeight", Make<game::TotalClimbHeightMission>(), ClimbOneRow,
-                  "Missions/TotalClimbHeightMission", false},
-        CountCase{"TotalCoins",
-                  [](std::uint32_t goal) {
-                      return std::unique_ptr<Mission>(
-                          std::make_unique<game::TotalCoinsMission>("Missions/TotalCoinsMission", 3, goal));
-                  },
-                  [] { PlayerManager::DoNutPickupEvent(false); }, "Missions/TotalCoinsMission", false},
-        CountCase{"TotalCoinsWearingPirateHat", Make<game::TotalCoinsWearingPirateHatMission>(),
-                  [] { PlayerManager::DoNutPickupEvent(false); },
-                  "Missions/TotalCoinsWearingPirateHatMission", false, WearPirateHat},
-        CountCase{"TotalCrates", Make<game::TotalCratesMission>(),
-                  [] { PlayerManager::OnCrateBreak.Raise(); }, "Missions/TotalCratesMission", false},
-        CountCase{"TotalElevators", Make<game::TotalElevatorsMission>(),
-                  [] { PlayerManager::OnElevatorTaken.Raise(); }, "Missions/TotalElevatorsMission", false},
-        CountCase{"TotalSecretRooms", Make<game::TotalSecretRoomsMission>(),
-                  [] { PlayerManager::OnSecretRoomEntered.Raise(); }, "Missions/TotalSecretRoomsMission",
-                  false},
-        CountCase{"TotalSlimeDodges", Make<game::TotalSlimeDodgesMission>(),
-                  [] { PlayerManager::OnPlayerSlimeDodge.Raise(); }, "Missions/TotalSlimeDodgesMission",
-                  false},
-        CountCase{"TotalToadKills", Make<game::TotalToadKillsMission>(),
-                  [] { QGroundEnemy::OnGroundEnemyDeath.Raise(DeathType::Player); },
-                  "Missions/TotalToadKillsMission", false},
-        CountCase{"TotalTurretKills", Make<game::TotalTurretKillsMission>(),
-                  [] { PlayerManager::OnTurretBreak.Raise(); }, "Missions/TotalTurretKillsMission", false}),
-    [](const auto& info) { return info.param.name; });
-
-INSTANTIATE_TEST_SUITE_P(
-    SingleRun, CountedKindTest,
-    testing::Values(
-        CountCase{"SingleRunBlocksCrushed", Make<game::SingleRunBlocksCrushedMission>(),
-                  [] { PlayerManager::OnBlockBreak.Raise(); }, "Missions/SingleRunBlocksCrushedMission",
-                  true},
-        CountCase{"SingleRunClimbHeight", Make<game::SingleRunClimbHeightMission>(), ClimbOneRow,
-                  "Missions/SingleRunClimbHeightMission", true},
-        CountCase{"SingleRunCoins", Make<game::SingleRunCoinsMission>(),
-                  [] { PlayerManager::DoNutPickupEvent(true); }, "Missions/SingleRunCoinsMission", true},
-        CountCase{"SingleRunCrates", Make<game::SingleRunCratesMission>(),
-                  [] { PlayerManager::OnCrateBreak.Raise(); }, "Missions/SingleRunCratesMission", true},
-        CountCase{"SingleRunCrystalsCrushed", Make<game::SingleRunCrystalsCrushedMission>(),
-                  [] { PlayerManager::OnCrystalBreak.Raise(); }, "Missions/SingleRunCrystalsCrushedMission",
-                  true},
-        CountCase{"SingleRunElevators", Make<game::SingleRunElevatorsMission>(),
-                  [] { PlayerManager::OnElevatorTaken.Raise(); }, "Missions/SingleRunElevatorsMission", true},
-        CountCase{"SingleRunPortals", Make<game::SingleRunPortalsMission>(),
-                  [] { PlayerManager::OnPortalTaken.Raise(); }, "Missions/SingleRunPortalsMission", true},
-        CountCase{"SingleRunSecretRooms", Make<game::SingleRunSecretRoomsMission>(),
-                  [] { PlayerManager::OnSecretRoomEntered.Raise(); }, "Missions/SingleRunSecretRoomsMission",
-                  true},
-        CountCase{"SingleRunSlimeDodges", Make<game::SingleRunSlimeDodgesMission>(),
-                  [] { PlayerManager::OnPlayerSlimeDodge.Raise(); }, "Missions/SingleRunSlimeDodgesMission",
-                  true},
-        CountCase{"SingleRunToadKills", Make<game::SingleRunToadKillsMission>(),
-                  [] { QGroundEnemy::OnGroundEnemyDeath.Raise(DeathType::Player); },
-                  "Missions/SingleRunToadKillsMission", true},
-        CountCase{"SingleRunTurretKills", Make<game::SingleRunTurretKillsMission>(),
-                  [] { PlayerManager::OnTurretBreak.Raise(); }, "Missions/SingleRunTurretKillsMission",
-                  true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SingleRun, SingleRunResetTest, testing::ValuesIn(kSingleRunKinds), CaseName);
 
 struct TermCase {
     std::string name;
     std::function<std::unique_ptr<Mission>()> make;
     std::string term;
 };
+
+void PrintTo(const TermCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SingularTermTest : public testing::TestWithParam<TermCase> {};
 

@@ -28,6 +28,10 @@ struct VersionCase {
     bool runs;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PatchVersionTest : public MissionTest, public testing::WithParamInterface<VersionCase> {};
 
 TEST_P(PatchVersionTest, ThePatchRunsOncePerStoreUntilTheVersionIsTwo) {
@@ -96,6 +100,10 @@ struct RenewalCase {
     std::vector<std::string> parametersAfter;
     bool kept;
 };
+
+void PrintTo(const RenewalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 template <class Kind, class... Args> std::function<std::unique_ptr<Mission>()> Stored(Args... args) {
     return [=] { return std::unique_ptr<Mission>(std::make_unique<Kind>(args...)); };

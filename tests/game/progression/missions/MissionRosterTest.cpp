@@ -165,6 +165,10 @@ struct OrderCase {
     std::vector<std::size_t> tierOne;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RosterOrderTest : public testing::TestWithParam<OrderCase> {
 protected:
     void TearDown() override { engine::Random::SetSource(nullptr); }
@@ -207,6 +211,10 @@ struct GroupCase {
     std::array<std::int32_t, 3> before;
     std::array<std::int32_t, 3> after;
 };
+
+void PrintTo(const GroupCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PopulateCurrentGoalsTest : public MissionTest, public testing::WithParamInterface<GroupCase> {};
 
