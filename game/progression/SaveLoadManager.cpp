@@ -426,6 +426,16 @@ bool SaveLoadManager::Saving() {
     return State().running != nullptr;
 }
 
+void SaveLoadManager::PersistStore() {
+    if (Saving()) {
+        SaveImmediateIfSaving(); // its writer persists the store
+        return;
+    }
+    if (!Store().Save()) {
+        engine::Log::Error("The store could not be written to disk; it stays in memory");
+    }
+}
+
 std::filesystem::path SaveLoadManager::FilePath() {
     return engine::Application::DataFolder().string() + "/savedgame.dat";
 }

@@ -83,6 +83,9 @@ public:
     static void SaveDefaultValues();
     // A spread-out save is running.
     static bool Saving();
+    // Makes the store persistent (the agreement gate, quitting) without ever writing half a record: a
+    // spread-out save still putting pieces in place is finished at once first.
+    static void PersistStore();
     // The state of the game as a record, as a save writes it.
     static SaveLoadManager Capture();
 

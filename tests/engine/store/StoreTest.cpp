@@ -132,6 +132,22 @@ TEST(FileStoreTest, ValuesSurviveASaveAndAReload) {
 // An interrupted or failed save leaves the previous file whole and readable.
 class FileStoreFaultTest : public testing::TestWithParam<engine::WriteFault> {};
 
+std::string FaultName(const testing::TestParamInfo<engine::WriteFault>& info) {
+    switch (info.param) {
+    case engine::WriteFault::FailOpen:
+        return "FailOpen";
+    case engine::WriteFault::CrashAfterPartialWrite:
+        return "CrashAfterPartialWrite";
+    case engine::WriteFault::FailSync:
+        return "FailSync";
+    case engine::WriteFault::FailRename:
+        return "FailRename";
+    case engine::WriteFault::None:
+        break;
+    }
+    return "None";
+}
+
 TEST_P(FileStoreFaultTest, APreviousFileSurvivesAFailedSave) {
     TempFolder folder;
     {
@@ -164,7 +180,8 @@ TEST_P(FileStoreFaultTest, APreviousFileSurvivesAFailedSave) {
 INSTANTIATE_TEST_SUITE_P(Faults, FileStoreFaultTest,
                          testing::Values(engine::WriteFault::FailOpen,
                                          engine::WriteFault::CrashAfterPartialWrite,
-                                         engine::WriteFault::FailSync, engine::WriteFault::FailRename));
+                                         engine::WriteFault::FailSync, engine::WriteFault::FailRename),
+                         FaultName);
 
 struct BrokenFile {
     const char* name;

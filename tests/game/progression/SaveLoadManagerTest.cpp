@@ -866,4 +866,26 @@ TEST_F(SaveLoadManagerTest, AnUnknownMissionKindIsADecodeFailure) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "unknown mission kind CatchTwoCrittersMission"));
 }
 
+TEST_F(SaveLoadManagerTest, PersistingTheStoreMidWriteNeverWritesHalfARecord) {
+    Play(PlayerManager::Instance());
+    SaveLoadManager::Save(true);
+    PlayerManager::Instance().CoinCount = 8;
+    SaveLoadManager::Save(false);
+    worker.Deliver(0);
+    host->Frame();
+    host->Frame(); // the store now holds a mix of new and older pieces
+    store->SetInt("SEEN_GDPR", 1);
+    const int before = store->saves;
+
+    SaveLoadManager::PersistStore();
+    EXPECT_EQ(store->saves, before + 1);
+    EXPECT_FALSE(SaveLoadManager::Saving());
+    ASSERT_NE(StoredRecord(), nullptr);
+    EXPECT_EQ(StoredRecord()->player->CoinCount, 8u);
+    EXPECT_EQ(store->GetInt("SEEN_GDPR"), 1);
+
+    SaveLoadManager::PersistStore(); // with no save running it only persists
+    EXPECT_EQ(store->saves, before + 2);
+}
+
 } // namespace
