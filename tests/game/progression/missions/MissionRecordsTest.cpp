@@ -113,7 +113,8 @@ TEST(MissionRecordsTest, EveryKindIsMadeFoundAndWrittenAndReadThroughItsDescript
         SCOPED_TRACE(kind.className);
         const std::unique_ptr<game::Mission> mission = kind.make();
         ASSERT_NE(mission, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*mission)), kind.type);
+        const game::Mission& made = *mission;
+        EXPECT_EQ(std::type_index(typeid(made)), kind.type);
         EXPECT_EQ(MissionRecords::Find(*mission), &kind);
         EXPECT_EQ(MissionRecords::Find(kind.className), &kind);
         EXPECT_FALSE(mission->subscribed);
