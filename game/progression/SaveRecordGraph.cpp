@@ -288,7 +288,9 @@ std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) 
     for (const Value& item : ReadObjectList(RequiredList(v, "MissionList"))) {
         const auto* ref = std::get_if<Ref>(&item);
         if (ref == nullptr) {
-            repairs.Note("an empty mission entry dropped");
+            // Kept in place: the current mission indices count entries, and every walk skips empty ones.
+            repairs.Note("an empty mission entry kept");
+            p->MissionList.push_back(nullptr);
             continue;
         }
         p->MissionList.push_back(ReadMission(ClassView(v.graph(), *ref)));

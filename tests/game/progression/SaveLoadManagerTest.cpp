@@ -204,6 +204,24 @@ TEST_F(SaveLoadManagerTest, AFreshAndAPlayedProfileComeBackAsSaved) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST_F(SaveLoadManagerTest, AnEmptyMissionEntryKeepsItsPlaceSoTheCurrentIndicesStayRight) {
+    auto& missions = PlayerManager::Instance().MissionList;
+    ASSERT_GT(missions.size(), 5u);
+    missions[1].reset();
+    PlayerManager::Instance().CurrentMissionIndices = {3, 4, 5};
+    const std::string fourth = missions[4]->Name;
+    SaveLoadManager::Save(true);
+
+    progression_test::ResetProfileState();
+    SaveLoadManager::Load();
+    const auto& loaded = PlayerManager::Instance().MissionList;
+    ASSERT_EQ(loaded.size(), 48u);
+    EXPECT_EQ(loaded[1], nullptr);
+    ASSERT_NE(loaded[4], nullptr);
+    EXPECT_EQ(loaded[4]->Name, fourth);
+    EXPECT_EQ(PlayerManager::Instance().CurrentMissionIndices, (std::array<std::int32_t, 3>{3, 4, 5}));
+}
+
 TEST_F(SaveLoadManagerTest, TheRecordIsValidMsNrbfWithTheNamesOfTheRecordClasses) {
     Play(PlayerManager::Instance());
     SaveLoadManager::Save(true);
