@@ -21,14 +21,7 @@ public:
         if (table.empty()) {
             return T{};
         }
-        float total = 0.0f;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            const float weight = table[i].second;
-            if (!(weight >= 0.0f)) {
-                detail::ThrowBadWeight(i, weight);
-            }
-            total += weight;
-        }
+        const float total = detail::CheckedTotalWeight(table);
         const float draw = total * engine::Random::value();
         float sum = 0.0f;
         for (const auto& entry : table) {

@@ -17,6 +17,19 @@ namespace detail {
 // A negative or not-a-number weight can leave every running sum below the draw.
 [[noreturn]] void ThrowBadWeight(std::size_t index, float weight);
 [[noreturn]] void ThrowWeightedPickMissed(double draw);
+
+// The table's total weight in single precision, summed in insertion order; a bad weight throws first.
+template <class T> float CheckedTotalWeight(const WeightedTable<T>& table) {
+    float total = 0.0f;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const float weight = table[i].second;
+        if (!(weight >= 0.0f)) {
+            ThrowBadWeight(i, weight);
+        }
+        total += weight;
+    }
+    return total;
+}
 } // namespace detail
 
 // Owner of the one seeded generator that shapes worlds and runs.
@@ -43,14 +56,7 @@ public:
         if (table.empty()) {
             return T{};
         }
-        float total = 0.0f;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            const float weight = table[i].second;
-            if (!(weight >= 0.0f)) {
-                detail::ThrowBadWeight(i, weight);
-            }
-            total += weight;
-        }
+        const float total = detail::CheckedTotalWeight(table);
         const double draw = static_cast<double>(total) * random.NextDouble();
         float sum = 0.0f;
         for (const auto& entry : table) {
