@@ -1,3 +1,5 @@
+#include "support/ToolRun.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,27 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out; // standard output only
-};
+using support::ToolRun;
 
 ToolRun Tool(const std::string& arguments) {
-    const std::string command =
-        std::string(BLOCKCLIMB_APPS_DIR) + "/blockclimb-save " + arguments + " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 65536> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return support::RunTool("blockclimb-save", arguments, false);
 }
 
 std::string ReadText(const fs::path& path) {

@@ -1,3 +1,4 @@
+#include "support/ToolRun.h"
 #include "tests/game/world/WorldTestSupport.h"
 
 #include <array>
@@ -9,27 +10,10 @@
 
 namespace {
 
-struct InspectorRun {
-    int exitCode = -1;
-    std::string out;
-};
+using InspectorRun = support::ToolRun;
 
 InspectorRun Inspector(const std::string& arguments) {
-    const std::string command =
-        std::string(BLOCKCLIMB_APPS_DIR) + "/blockclimb-worldgen " + arguments + " 2>&1";
-    InspectorRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 65536> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return support::RunTool("blockclimb-worldgen", arguments, true);
 }
 
 TEST(WorldgenInspectorTest, BadArgumentsPrintTheUsageAndExitTwo) {
