@@ -3,7 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
-#include "engine/tween/Special.h"
+#include "engine/tween/ShakesAndJumps.h"
 #include "engine/tween/Tweener.h"
 
 #include <concepts>

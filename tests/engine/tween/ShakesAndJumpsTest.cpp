@@ -1,4 +1,4 @@
-#include "engine/tween/Special.h"
+#include "engine/tween/ShakesAndJumps.h"
 
 #include "TweenTestSupport.h"
 
@@ -15,7 +15,7 @@ using engine::tween::ShakeSettings;
 using engine::tween::TweenManager;
 using tweentest::V3;
 
-class SpecialTest : public tweentest::TweenFixture {
+class ShakesAndJumpsTest : public tweentest::TweenFixture {
 protected:
     V3 position{5.0f, 7.0f, 0.0f};
     std::vector<V3> trail;
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(SpecialTest, ShakesStayWithinTheirStrengthAndEndExactlyWhereTheyStarted) {
+TEST_F(ShakesAndJumpsTest, ShakesStayWithinTheirStrengthAndEndExactlyWhereTheyStarted) {
     struct Case {
         Offset3 strength;
         float randomness;
@@ -59,7 +59,7 @@ TEST_F(SpecialTest, ShakesStayWithinTheirStrengthAndEndExactlyWhereTheyStarted) 
     }
 }
 
-TEST_F(SpecialTest, ShakeAlongOneAxisSwingsFullyBackAndForthWithoutRandomness) {
+TEST_F(ShakesAndJumpsTest, ShakeAlongOneAxisSwingsFullyBackAndForthWithoutRandomness) {
     ShakeRandom random(7);
     const auto points = engine::tween::ShakeWaypoints(
         ShakeSettings{0.25f, {10.0f, 0.0f, 0.0f}, 20, 0.0f, false, false}, random);
@@ -74,7 +74,7 @@ TEST_F(SpecialTest, ShakeAlongOneAxisSwingsFullyBackAndForthWithoutRandomness) {
     EXPECT_EQ(points.back(), Offset3{});
 }
 
-TEST_F(SpecialTest, FadingShakeShrinksAndSnappingShakeKeepsWholeUnits) {
+TEST_F(ShakesAndJumpsTest, FadingShakeShrinksAndSnappingShakeKeepsWholeUnits) {
     ShakeRandom random(3);
     const auto fading = engine::tween::ShakeWaypoints(
         ShakeSettings{1.0f, {30.0f, 30.0f, 0.0f}, 10, 90.0f, false, true}, random);
@@ -89,7 +89,7 @@ TEST_F(SpecialTest, FadingShakeShrinksAndSnappingShakeKeepsWholeUnits) {
     }
 }
 
-TEST_F(SpecialTest, ShakesDrawFromTheirOwnSourceReproducibly) {
+TEST_F(ShakesAndJumpsTest, ShakesDrawFromTheirOwnSourceReproducibly) {
     const ShakeSettings settings{0.5f, {10.0f, 10.0f, 0.0f}, 10, 90.0f, false, true};
     ShakeRandom a(42);
     ShakeRandom b(42);
@@ -109,7 +109,7 @@ TEST_F(SpecialTest, ShakesDrawFromTheirOwnSourceReproducibly) {
     EXPECT_EQ(position, first);
 }
 
-TEST_F(SpecialTest, ScalarShakeOfAnAngleEndsOnTheStartAngle) {
+TEST_F(ShakesAndJumpsTest, ScalarShakeOfAnAngleEndsOnTheStartAngle) {
     float angle = 30.0f;
     engine::tween::Shake<float>([&] { return angle; }, [&](const float& v) { angle = v; },
                                 ShakeSettings{0.25f, {10.0f, 0.0f, 0.0f}, 20, 90.0f, false, true});
@@ -120,7 +120,7 @@ TEST_F(SpecialTest, ScalarShakeOfAnAngleEndsOnTheStartAngle) {
     EXPECT_EQ(angle, 30.0f);
 }
 
-TEST_F(SpecialTest, PunchPushesByItsStrengthFirstAndSettlesBack) {
+TEST_F(ShakesAndJumpsTest, PunchPushesByItsStrengthFirstAndSettlesBack) {
     position = {1.0f, 1.0f, 1.0f};
     engine::tween::Punch<V3>(Get(), Set(), PunchSettings{{0.3f, 0.3f, 0.3f}, 0.75f, 10, 10.0f});
     const auto points = engine::tween::PunchWaypoints(PunchSettings{{0.3f, 0.3f, 0.3f}, 0.75f, 10, 10.0f});
@@ -137,7 +137,7 @@ TEST_F(SpecialTest, PunchPushesByItsStrengthFirstAndSettlesBack) {
     EXPECT_NEAR(peak, 1.3f, 0.02f);
 }
 
-TEST_F(SpecialTest, JumpArcsAboveTheLineAndLandsExactly) {
+TEST_F(ShakesAndJumpsTest, JumpArcsAboveTheLineAndLandsExactly) {
     position = {0.0f, 0.0f, 0.0f};
     engine::tween::Jump<V3>(Get(), Set(), V3{192.0f, 192.0f, 0.0f}, 120.0f, 1, 0.3f)
         .SetEase(engine::tween::Ease::Linear);

@@ -1,4 +1,4 @@
-#include "engine/tween/Special.h"
+#include "engine/tween/ShakesAndJumps.h"
 
 #include <algorithm>
 #include <cmath>
