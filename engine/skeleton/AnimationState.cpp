@@ -167,13 +167,20 @@ bool AnimationState::IsCurrent(int track, const EntryPtr& entry) const {
            tracks_[static_cast<std::size_t>(track)].current == entry && !entry->ended;
 }
 
+const Animation* AnimationState::FindAnimationOrLog(std::string_view animationName) const {
+    const Animation* animation = data_->FindAnimation(animationName);
+    if (animation == nullptr) {
+        Log::Error(Format("Animation not found: {0} (skeleton {1})", animationName, data_->name));
+    }
+    return animation;
+}
+
 TrackEntry AnimationState::SetAnimation(int track, std::string_view animationName, bool loop) {
     if (!ValidTrack(track)) {
         return {};
     }
-    const Animation* animation = data_->FindAnimation(animationName);
+    const Animation* animation = FindAnimationOrLog(animationName);
     if (animation == nullptr) {
-        Log::Error(Format("Animation not found: {0} (skeleton {1})", animationName, data_->name));
         return {};
     }
     const EntryPtr entry = MakeEntry(track, *animation, loop);
@@ -185,9 +192,8 @@ TrackEntry AnimationState::AddAnimation(int track, std::string_view animationNam
     if (!ValidTrack(track)) {
         return {};
     }
-    const Animation* animation = data_->FindAnimation(animationName);
+    const Animation* animation = FindAnimationOrLog(animationName);
     if (animation == nullptr) {
-        Log::Error(Format("Animation not found: {0} (skeleton {1})", animationName, data_->name));
         return {};
     }
     const EntryPtr entry = MakeEntry(track, *animation, loop);

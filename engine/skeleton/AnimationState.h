@@ -104,6 +104,8 @@ private:
         std::deque<EntryPtr> queue;
     };
 
+    // The named animation of the skeleton, or none with an error logged.
+    const Animation* FindAnimationOrLog(std::string_view animationName) const;
     EntryPtr MakeEntry(int track, const Animation& animation, bool loop);
     Track& TrackAt(int track);
     bool IsCurrent(int track, const EntryPtr& entry) const;
