@@ -2,6 +2,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/Engine.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +21,11 @@ struct Options {
     int frames = 600;
     float frameTime = 1.0f / 60.0f;
     std::string scene = "Empty";
+    std::optional<std::uint32_t> seed;
 };
 
 void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME]");
+    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--seed S]");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -35,6 +38,11 @@ bool Parse(int argc, char** argv, Options& options) {
             options.frameTime = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = engine::Random::ParseSeed(argv[++i]);
+            if (!options.seed) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("blockclimb headless runner " BLOCKCLIMB_VERSION);
     engine::App app;
+    engine::Random::SeedLaunch(options.seed);
     engine::SceneManager::Register("Empty", [](engine::Scene&) {});
     if (!app.LoadSceneNow(options.scene)) {
         return 1;
