@@ -7,7 +7,7 @@
 namespace headless {
 
 void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME]");
+    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--accept-agreement]");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -20,6 +20,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.frameTime = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--accept-agreement") {
+            options.acceptAgreement = true;
         } else {
             return false;
         }
