@@ -1,5 +1,7 @@
 #include "apps/headless/HeadlessOptions.h"
 
+#include "engine/core/Random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -7,7 +9,8 @@
 namespace headless {
 
 void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--accept-agreement]");
+    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--seed S] "
+              "[--accept-agreement]");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -22,6 +25,11 @@ bool Parse(int argc, char** argv, Options& options) {
             options.scene = argv[++i];
         } else if (arg == "--accept-agreement") {
             options.acceptAgreement = true;
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = engine::Random::ParseSeed(argv[++i]);
+            if (!options.seed) {
+                return false;
+            }
         } else {
             return false;
         }

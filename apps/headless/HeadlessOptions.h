@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace headless {
@@ -10,6 +12,8 @@ struct Options {
     std::string scene = "GDPR";
     // Presses the agreement screen's accept button after the first frame, as a first launch's player does.
     bool acceptAgreement = false;
+    // None: the launch is seeded from the system's entropy.
+    std::optional<std::uint32_t> seed;
 };
 
 void PrintUsage();
