@@ -1,16 +1,22 @@
 // blockclimb-save: the maintainer's tool for the profile record of a data folder.
-//   blockclimb-save [--data-dir DIR] new    writes a fresh profile record as a first launch does
-//   blockclimb-save [--data-dir DIR] dump   prints the decoded record as JSON, or why it cannot be read
+//   blockclimb-save [--data-dir DIR] [--seed S] [--force] new
+//                                                     writes a fresh profile record as a first launch does;
+//                                                     a profile already there only goes with --force
+//   blockclimb-save [--data-dir DIR] dump             prints the decoded record as JSON, or why it fails
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/store/FileStore.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/SaveLoadManager.h"
 #include "game/progression/SaveRecordJson.h"
+#include "game/progression/SaveStorage.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,14 +24,33 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: blockclimb-save [--data-dir DIR] new|dump\n"
-                 "  new   write a fresh profile record as a first launch does\n"
-                 "  dump  print the decoded record as JSON (exit 1 when it cannot be read)\n";
+    std::cerr
+        << "usage: blockclimb-save [--data-dir DIR] [--seed S] [--force] new|dump\n"
+           "  new   write a fresh profile record as a first launch does (--seed S: its mission order);\n"
+           "        a profile already in the folder is replaced only with --force, and kept aside\n"
+           "  dump  print the decoded record as JSON (exit 1 when it cannot be read)\n";
     return 2;
 }
 
-int WriteNew() {
+int WriteNew(bool force) {
     engine::Store::Install(engine::FileStore::OpenDefault());
+    const game::SaveStorage::Stored held = game::SaveStorage::Read(engine::Store::Current());
+    if (held.present) {
+        if (!force) {
+            std::cerr << "The folder " << engine::Application::DataFolder().string()
+                      << " already holds a profile; give --force to replace it (the old one is kept aside)\n";
+            return 1;
+        }
+        const std::string text = held.text ? *held.text : held.salvage;
+        if (!text.empty()) {
+            const auto kept = game::SaveStorage::KeepAside(text);
+            if (!kept) {
+                std::cerr << "The old profile could not be kept aside; nothing was replaced\n";
+                return 1;
+            }
+            std::cout << "The old profile record is kept in " << kept->string() << "\n";
+        }
+    }
     // A first launch: the load finds no record and resets to a fresh one.
     engine::Store::Current().DeleteAll();
     game::SaveLoadManager::Load();
@@ -66,20 +91,30 @@ int Dump() {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string command;
+    std::optional<std::uint32_t> seed;
+    bool force = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--data-dir") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return Usage();
             }
             engine::Application::SetDataFolder(arguments[++i]);
+        } else if (arguments[i] == "--seed") {
+            seed = i + 1 < arguments.size() ? engine::Random::ParseSeed(arguments[++i]) : std::nullopt;
+            if (!seed) {
+                return Usage();
+            }
+        } else if (arguments[i] == "--force") {
+            force = true;
         } else if (command.empty() && (arguments[i] == "new" || arguments[i] == "dump")) {
             command = arguments[i];
         } else {
             return Usage();
         }
     }
+    engine::Random::SeedLaunch(seed);
     if (command == "new") {
-        return WriteNew();
+        return WriteNew(force);
     }
     if (command == "dump") {
         return Dump();
