@@ -38,13 +38,8 @@ private:
 namespace detail {
 
 Engine::Engine(App& owner)
-<<<<<<< HEAD
-    : app(owner), random(std::make_unique<SeededRandomSource>()), world(owner, *this), routines(time),
-      scenes(*this) {}
-=======
-    : app(owner), random(std::make_unique<SeededRandomSource>(Random::LaunchSeed())), routines(time),
-      world(owner, *this), scenes(*this) {}
->>>>>>> main
+    : app(owner), random(std::make_unique<SeededRandomSource>(Random::LaunchSeed())), world(owner, *this),
+      routines(time), scenes(*this) {}
 
 void Engine::RunHooks(FrameStep step) {
     auto& list = hooks[static_cast<std::size_t>(step)];
