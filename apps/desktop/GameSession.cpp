@@ -8,10 +8,10 @@
 #include "engine/platform/Application.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/content/Content.h"
 #include "game/framework/QDebugManager.h"
 
 #include <filesystem>
-#include <random>
 
 namespace desktop {
 namespace {
@@ -23,7 +23,9 @@ public:
     void Start(const engine::VoiceStart& start) override { mixer_->Start(start); }
     void Stop(engine::VoiceId voice) override { mixer_->Stop(voice); }
     void SetPaused(engine::VoiceId voice, bool paused) override { mixer_->SetPaused(voice, paused); }
-    void SetGain(engine::VoiceId voice, float gain, float pitch) override { mixer_->SetGain(voice, gain, pitch); }
+    void SetGain(engine::VoiceId voice, float gain, float pitch) override {
+        mixer_->SetGain(voice, gain, pitch);
+    }
     void SetGlobalPause(bool paused) override { mixer_->SetGlobalPause(paused); }
 
 private:
@@ -41,19 +43,12 @@ void OpenStore(const Options& options) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        engine::Log::Error(engine::Format("Data folder \"{0}\" cannot be made ({1}); the profile is kept in memory only",
-                                          folder.string(), error.message()));
+        engine::Log::Error(
+            engine::Format("Data folder \"{0}\" cannot be made ({1}); the profile is kept in memory only",
+                           folder.string(), error.message()));
         return;
     }
     engine::Store::Install(std::make_unique<engine::FileStore>(folder));
-}
-
-std::uint32_t CosmeticSeed(const Options& options) {
-    if (options.seed) {
-        return *options.seed;
-    }
-    std::random_device entropy;
-    return entropy();
 }
 
 } // namespace
@@ -68,8 +63,9 @@ GameSession::GameSession(const Options& options) : options_(options) {
         switches.WorldGenSeed = static_cast<int>(*options_.seed);
         debug_ = std::make_unique<game::QDebugManager>(switches);
     }
+    engine::Random::SeedLaunch(options_.seed);
     app_ = std::make_unique<engine::App>();
-    engine::Random::InitState(CosmeticSeed(options_));
+    game::content::RegisterContent();
     drawHook_ = app_->AddStepHook(engine::FrameStep::Draw, [this] {
         if (capture_) {
             Capture();
@@ -87,7 +83,8 @@ GameSession::~GameSession() {
 bool GameSession::Boot() {
     std::string first = kFirstScene;
     if (!engine::SceneManager::Exists(first)) {
-        engine::Log::Warning(engine::Format("No scene \"{0}\" is registered; starting an empty scene", first));
+        engine::Log::Warning(
+            engine::Format("No scene \"{0}\" is registered; starting an empty scene", first));
         engine::SceneManager::Register(kStandInScene, [](engine::Scene&) {});
         first = kStandInScene;
     }
@@ -99,8 +96,8 @@ bool GameSession::Boot() {
         engine::frontend::InputMapper none;
         RunFrame(1.0f / 60, none, false);
         if (!app_->LoadSceneNow(options_.scene)) {
-            engine::Log::Error(engine::Format("--scene \"{0}\" is not a scene; staying in \"{1}\"", options_.scene,
-                                              first));
+            engine::Log::Error(
+                engine::Format("--scene \"{0}\" is not a scene; staying in \"{1}\"", options_.scene, first));
         }
     }
     return true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Options.h"
-
 #include "engine/core/App.h"
 #include "engine/frontend/InputMapper.h"
 #include "engine/frontend/Mixer.h"

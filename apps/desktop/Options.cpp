@@ -40,7 +40,8 @@ std::optional<ScriptedTap> ParseTap(const std::string& text) {
         return std::nullopt;
     }
     ScriptedTap tap;
-    if (!ParseFloat(text.substr(0, comma), tap.x) || !ParseFloat(text.substr(comma + 1, at - comma - 1), tap.y) ||
+    if (!ParseFloat(text.substr(0, comma), tap.x) ||
+        !ParseFloat(text.substr(comma + 1, at - comma - 1), tap.y) ||
         !ParseNumber(text.substr(at + 1), tap.frame) || tap.frame < 0) {
         return std::nullopt;
     }
@@ -48,10 +49,9 @@ std::optional<ScriptedTap> ParseTap(const std::string& text) {
 }
 
 std::optional<Key> KeyOf(const std::string& name) {
-    static const std::pair<const char*, Key> kKeys[] = {{"left", Key::Left}, {"right", Key::Right},
-                                                        {"a", Key::A},       {"d", Key::D},
-                                                        {"down", Key::Down}, {"s", Key::S},
-                                                        {"escape", Key::Escape}};
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"left", Key::Left}, {"right", Key::Right}, {"a", Key::A},          {"d", Key::D},
+        {"down", Key::Down}, {"s", Key::S},         {"escape", Key::Escape}};
     for (const auto& [text, key] : kKeys) {
         if (name == text) {
             return key;
@@ -82,20 +82,21 @@ std::optional<ScriptedKey> ParseKeyName(const std::string& name) {
 }
 
 std::string UsageText() {
-    return std::string("usage: blockclimb [options]\n"
-                       "  --headless --frames N        run N frames without a window\n"
-                       "  --screenshot FILE.png --frames N\n"
-                       "                               render offscreen and write a PNG after N frames\n"
-                       "  --size WxH                   window size in pixels (default 540x960)\n"
-                       "  --tap X,Y@FRAME              click at window pixels X,Y at that frame (repeatable)\n"
-                       "  --key NAME@FRAME             press a key of the key map at that frame (repeatable),\n"
-                       "                               e.g. Left, D, Shift+Right, Left+Right, Down, Escape\n"
-                       "  --data-dir DIR               where the store and logs live\n"
-                       "  --seed S                     seed the world and the cosmetic random source\n"
-                       "  --accept-agreement           start as if the agreements were accepted\n"
-                       "  --scene NAME                 load that scene once the start-up managers exist\n"
-                       "  --help                       this text\n"
-                       "keys:\n") +
+    return std::string(
+               "usage: blockclimb [options]\n"
+               "  --headless --frames N        run N frames without a window\n"
+               "  --screenshot FILE.png --frames N\n"
+               "                               render offscreen and write a PNG after N frames\n"
+               "  --size WxH                   window size in pixels (default 540x960)\n"
+               "  --tap X,Y@FRAME              click at window pixels X,Y at that frame (repeatable)\n"
+               "  --key NAME@FRAME             press a key of the key map at that frame (repeatable),\n"
+               "                               e.g. Left, D, Shift+Right, Left+Right, Down, Escape\n"
+               "  --data-dir DIR               where the store and logs live\n"
+               "  --seed S                     seed the world and the cosmetic random source\n"
+               "  --accept-agreement           start as if the agreements were accepted\n"
+               "  --scene NAME                 load that scene once the start-up managers exist\n"
+               "  --help                       this text\n"
+               "keys:\n") +
            std::string(engine::frontend::InputMapper::KeyMapText());
 }
 
@@ -141,7 +142,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         } else if (arg == "--key") {
             const std::string& text = value();
             const std::size_t at = text.rfind('@');
-            std::optional<ScriptedKey> key = at != std::string::npos ? ParseKeyName(text.substr(0, at)) : std::nullopt;
+            std::optional<ScriptedKey> key =
+                at != std::string::npos ? ParseKeyName(text.substr(0, at)) : std::nullopt;
             if (!key || !ParseNumber(text.substr(at + 1), key->frame) || key->frame < 0) {
                 error = "--key takes NAME@FRAME with a key of the key map";
                 return std::nullopt;

@@ -3,7 +3,6 @@
 #include "GameSession.h"
 #include "SdlAudio.h"
 #include "SdlCanvas.h"
-
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,7 +14,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -85,7 +83,9 @@ engine::frontend::ViewMapping MappingFor(const Surface& surface) {
 
 // One window event into the input mapper; false when the window asks to close.
 bool HandleEvent(const SDL_Event& event, const Surface& surface, InputMapper& input, bool& minimized) {
-    const auto point = [&](float x, float y) { return engine::Vector2{x * surface.pointScaleX, y * surface.pointScaleY}; };
+    const auto point = [&](float x, float y) {
+        return engine::Vector2{x * surface.pointScaleX, y * surface.pointScaleY};
+    };
     switch (event.type) {
     case SDL_QUIT:
         return false;
@@ -190,12 +190,14 @@ void PlayScript(const Options& options, int frame, const Surface& surface, Input
 }
 
 bool SavePng(SDL_Renderer* renderer, const Surface& surface, const std::string& path) {
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, surface.width, surface.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, surface.width, surface.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (pixels == nullptr) {
         return false;
     }
-    bool saved = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&
-                 IMG_SavePNG(pixels, path.c_str()) == 0;
+    bool saved =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&
+        IMG_SavePNG(pixels, path.c_str()) == 0;
     SDL_FreeSurface(pixels);
     return saved;
 }
@@ -225,14 +227,15 @@ bool OpenVideo(const Options& options, bool offscreen, Video& video) {
         return false;
     }
     const Uint32 flags = offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    video.window = SDL_CreateWindow("blockclimb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, flags);
+    video.window = SDL_CreateWindow("blockclimb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
     if (video.window == nullptr) {
         engine::Log::Error(engine::Format("No window: {0}", SDL_GetError()));
         return false;
     }
     if (!offscreen) {
-        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        video.renderer =
+            SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     }
     if (video.renderer == nullptr) {
         video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
@@ -242,7 +245,8 @@ bool OpenVideo(const Options& options, bool offscreen, Video& video) {
         return false;
     }
     SDL_RendererInfo info{};
-    video.vsync = SDL_GetRendererInfo(video.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    video.vsync =
+        SDL_GetRendererInfo(video.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return true;
 }
 

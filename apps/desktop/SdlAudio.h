@@ -3,7 +3,6 @@
 #include "engine/frontend/Mixer.h"
 
 #include <SDL.h>
-
 #include <memory>
 
 namespace desktop {

@@ -35,7 +35,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string fontPath, std::string b
     std::error_code error;
     fontUsable_ = ttfReady_ && std::filesystem::is_regular_file(fontPath_, error);
     if (!ttfReady_) {
-        engine::Log::Error(engine::Format("Text cannot be drawn: SDL_ttf did not start ({0})", TTF_GetError()));
+        engine::Log::Error(
+            engine::Format("Text cannot be drawn: SDL_ttf did not start ({0})", TTF_GetError()));
     } else if (!fontUsable_) {
         engine::Log::Error(engine::Format("Font file \"{0}\" is missing; texts are drawn as boxes "
                                           "(install fonts-dejavu-core)",
@@ -79,8 +80,8 @@ TTF_Font* SdlCanvas::Font(int size, bool bold, bool italic) {
     const bool boldFile = bold && std::filesystem::is_regular_file(boldFontPath_, error);
     TTF_Font* font = TTF_OpenFont((boldFile ? boldFontPath_ : fontPath_).c_str(), size);
     if (font == nullptr) {
-        engine::Log::Error(engine::Format("Font \"{0}\" did not open ({1}); texts are drawn as boxes", fontPath_,
-                                          TTF_GetError()));
+        engine::Log::Error(engine::Format("Font \"{0}\" did not open ({1}); texts are drawn as boxes",
+                                          fontPath_, TTF_GetError()));
         fontUsable_ = false;
         return nullptr;
     }
@@ -159,8 +160,9 @@ void SdlCanvas::DrawGlyph(const DrawCommand& command) {
     up = up * (static_cast<float>(picture->height) * scale / 2 / upLength);
     const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
                           ToByte(command.color.a)};
-    const SDL_Vertex quad[4]{MakeVertex(centre - across - up, color, 0, 1), MakeVertex(centre - across + up, color, 0, 0),
-                             MakeVertex(centre + across + up, color, 1, 0), MakeVertex(centre + across - up, color, 1, 1)};
+    const SDL_Vertex quad[4]{
+        MakeVertex(centre - across - up, color, 0, 1), MakeVertex(centre - across + up, color, 0, 0),
+        MakeVertex(centre + across + up, color, 1, 0), MakeVertex(centre + across - up, color, 1, 1)};
     static constexpr int kIndices[6]{0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kIndices, 6);
 }
@@ -182,8 +184,8 @@ void SdlCanvas::Draw(const DrawCommandList& list) {
         switch (command.kind) {
         case DrawCommand::Kind::Fill: {
             const SDL_Rect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
-            SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
-                                   ToByte(command.color.a));
+            SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g),
+                                   ToByte(command.color.b), ToByte(command.color.a));
             SDL_RenderFillRect(renderer_, &rect);
             break;
         }

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <map>
 #include <string>
 #include <tuple>
@@ -21,7 +20,8 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 // character is a hollow box (and one log line says why).
 class SdlCanvas {
 public:
-    SdlCanvas(SDL_Renderer* renderer, std::string fontPath = kFontPath, std::string boldFontPath = kBoldFontPath);
+    SdlCanvas(SDL_Renderer* renderer, std::string fontPath = kFontPath,
+              std::string boldFontPath = kBoldFontPath);
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -36,14 +36,15 @@ private:
         int width = 0;
         int height = 0;
     };
-    using FontKey = std::tuple<int, bool, bool>;                  // pixel size, bold, italic
-    using GlyphKey = std::tuple<std::string, int, bool, bool>;    // character, then the font
+    using FontKey = std::tuple<int, bool, bool>;               // pixel size, bold, italic
+    using GlyphKey = std::tuple<std::string, int, bool, bool>; // character, then the font
 
     TTF_Font* Font(int size, bool bold, bool italic);
     const GlyphPicture* Glyph(const engine::frontend::DrawCommand& command, int size);
     void DrawGlyph(const engine::frontend::DrawCommand& command);
     void DrawHollowBox(const engine::frontend::DrawCommand& command);
-    void DrawTriangles(const engine::frontend::DrawCommandList& list, const engine::frontend::DrawCommand& command);
+    void DrawTriangles(const engine::frontend::DrawCommandList& list,
+                       const engine::frontend::DrawCommand& command);
     void ForgetGlyphs();
 
     SDL_Renderer* renderer_;

@@ -1,10 +1,8 @@
 #include "Options.h"
 #include "Runner.h"
-
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>

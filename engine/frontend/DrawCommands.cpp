@@ -218,7 +218,8 @@ void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& t
         Segment(a, b, width, Color::Black());
         Segment(toWindow(frame(-0.5f, 0.5f)), toWindow(frame(0.5f, -0.5f)), width, Color::Black());
     }
-    if ((item.shape == SpriteShape::Label || item.placeholder) && !item.sprite.empty() && heightPixels >= 12) {
+    if ((item.shape == SpriteShape::Label || item.placeholder) && !item.sprite.empty() &&
+        heightPixels >= 12) {
         const float length = static_cast<float>(std::max<std::size_t>(1, SplitUtf8(item.sprite).size()));
         const float size = std::min(heightPixels * 0.22f, std::abs(b.x - a.x) / (kAdvance * length));
         const float worldSize = size / std::max(std::abs(toWindow.scaleY), 1e-6f);
@@ -229,8 +230,8 @@ void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& t
 void FrameDrawer::DrawMark(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color) {
     const ItemFrame frame(item);
     const auto at = [&](float u, float v) { return toWindow(frame(u, v)); };
-    const float pixels =
-        std::max(1.0f, std::min(std::abs(item.size.x * toWindow.scaleX), std::abs(item.size.y * toWindow.scaleY)));
+    const float pixels = std::max(
+        1.0f, std::min(std::abs(item.size.x * toWindow.scaleX), std::abs(item.size.y * toWindow.scaleY)));
     const Color dark = Darker(color);
     const auto disc = [&](float u, float v, float radius, const Color& c) {
         std::vector<Vector2> fan{at(u, v)};
@@ -245,10 +246,15 @@ void FrameDrawer::DrawMark(const engine::DrawItem& item, const WorldToWindow& to
     case SpriteMark::Glass:
         return;
     case SpriteMark::Crack: {
-        static constexpr std::array<std::array<float, 2>, 6> kCrack{
-            {{-0.12f, 0.5f}, {0.1f, 0.22f}, {-0.08f, 0.02f}, {0.16f, -0.2f}, {-0.02f, -0.36f}, {0.05f, -0.5f}}};
+        static constexpr std::array<std::array<float, 2>, 6> kCrack{{{-0.12f, 0.5f},
+                                                                     {0.1f, 0.22f},
+                                                                     {-0.08f, 0.02f},
+                                                                     {0.16f, -0.2f},
+                                                                     {-0.02f, -0.36f},
+                                                                     {0.05f, -0.5f}}};
         for (std::size_t i = 0; i + 1 < kCrack.size(); ++i) {
-            Segment(at(kCrack[i][0], kCrack[i][1]), at(kCrack[i + 1][0], kCrack[i + 1][1]), 0.06f * pixels, dark);
+            Segment(at(kCrack[i][0], kCrack[i][1]), at(kCrack[i + 1][0], kCrack[i + 1][1]), 0.06f * pixels,
+                    dark);
         }
         Segment(at(-0.08f, 0.02f), at(-0.34f, -0.12f), 0.05f * pixels, dark);
         return;
@@ -300,14 +306,15 @@ void FrameDrawer::DrawLine(const engine::DrawItem& item, const WorldToWindow& to
     const float pixelsPerUnit = std::abs(toWindow.scaleX);
     for (std::size_t i = 0; i < segments; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(segments);
-        const float width = std::max(1.0f, (item.startWidth + (item.endWidth - item.startWidth) * t) * pixelsPerUnit);
+        const float width =
+            std::max(1.0f, (item.startWidth + (item.endWidth - item.startWidth) * t) * pixelsPerUnit);
         Segment(toWindow(item.points[i]), toWindow(item.points[(i + 1) % count]), width,
                 Color::LerpUnclamped(item.startColor, item.endColor, t) * item.color);
     }
 }
 
-void FrameDrawer::DrawWorldText(const std::string& text, float fontSize, const Vector3& centre, float rotation,
-                                const Color& color, const WorldToWindow& toWindow) {
+void FrameDrawer::DrawWorldText(const std::string& text, float fontSize, const Vector3& centre,
+                                float rotation, const Color& color, const WorldToWindow& toWindow) {
     if (fontSize <= 0 || text.empty()) {
         return;
     }
@@ -337,8 +344,8 @@ void FrameDrawer::DrawWorldText(const std::string& text, float fontSize, const V
                 continue;
             }
             const float x0 = left + advance * static_cast<float>(i);
-            const Vector2 corners[4]{place(x0, y0), place(x0, y0 + lineHeight), place(x0 + advance, y0 + lineHeight),
-                                     place(x0 + advance, y0)};
+            const Vector2 corners[4]{place(x0, y0), place(x0, y0 + lineHeight),
+                                     place(x0 + advance, y0 + lineHeight), place(x0 + advance, y0)};
             Glyph(lines[row][i], corners, pixelSize, color, false, false);
         }
     }
@@ -359,7 +366,8 @@ void FrameDrawer::DrawUi(const UiDrawItem& item) {
         for (const UiGlyph& glyph : item.glyphs) {
             const Vector2 corners[4]{ScreenToWindow(glyph.corners[0]), ScreenToWindow(glyph.corners[1]),
                                      ScreenToWindow(glyph.corners[2]), ScreenToWindow(glyph.corners[3])};
-            Glyph(glyph.utf8, corners, glyph.pixelSize * view_.Scale().y, glyph.color, glyph.bold, glyph.italic);
+            Glyph(glyph.utf8, corners, glyph.pixelSize * view_.Scale().y, glyph.color, glyph.bold,
+                  glyph.italic);
         }
         return;
     }
@@ -435,8 +443,8 @@ void FrameDrawer::Segment(const Vector2& from, const Vector2& to, float width, c
     Quad(corners, color);
 }
 
-void FrameDrawer::Glyph(const std::string& utf8, const Vector2 corners[4], float pixelSize, const Color& color,
-                        bool bold, bool italic) {
+void FrameDrawer::Glyph(const std::string& utf8, const Vector2 corners[4], float pixelSize,
+                        const Color& color, bool bold, bool italic) {
     if (color.a <= 0 || pixelSize < 1) {
         return;
     }

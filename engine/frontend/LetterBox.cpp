@@ -44,9 +44,9 @@ std::optional<Vector2> ViewMapping::WindowToScreenClamped(const Vector2& window)
     if (box_.empty()) {
         return std::nullopt;
     }
-    const Vector2 inside{std::clamp(window.x, static_cast<float>(box_.x), static_cast<float>(box_.x + box_.width)),
-                         std::clamp(window.y, static_cast<float>(box_.y),
-                                    static_cast<float>(box_.y + box_.height))};
+    const Vector2 inside{
+        std::clamp(window.x, static_cast<float>(box_.x), static_cast<float>(box_.x + box_.width)),
+        std::clamp(window.y, static_cast<float>(box_.y), static_cast<float>(box_.y + box_.height))};
     return WindowToScreen(inside);
 }
 

@@ -82,7 +82,8 @@ ClipSound Mixer::SoundOf(const AudioClipRef& clip) {
     }
     auto found = tones_.find(clip->name());
     if (found == tones_.end() || found->second.lengthFrames != std::llround(clip->length() * sampleRate_)) {
-        found = tones_.insert_or_assign(clip->name(), ToneFor(clip->name(), clip->length(), sampleRate_)).first;
+        found =
+            tones_.insert_or_assign(clip->name(), ToneFor(clip->name(), clip->length(), sampleRate_)).first;
     }
     return found->second;
 }
@@ -100,7 +101,8 @@ void Mixer::Start(const VoiceStart& start) {
         return;
     }
     const std::lock_guard lock(mutex_);
-    voice.startSample = std::max<std::int64_t>(samplesMixed_, std::llround((start.dspTime - clockOrigin_) * sampleRate_));
+    voice.startSample =
+        std::max<std::int64_t>(samplesMixed_, std::llround((start.dspTime - clockOrigin_) * sampleRate_));
     voices_.insert_or_assign(start.voice, std::move(voice));
 }
 
@@ -147,8 +149,8 @@ bool Mixer::MixVoice(Voice& voice, float* out, int frames, std::int64_t firstSam
         const auto fraction = static_cast<float>(voice.position - static_cast<double>(whole));
         for (int channel = 0; channel < 2; ++channel) {
             const float a = SampleAt(sound, whole, channel);
-            const float b = SampleAt(sound, whole + 1 < sound.lengthFrames || !voice.loop ? whole + 1 : 0,
-                                     channel);
+            const float b =
+                SampleAt(sound, whole + 1 < sound.lengthFrames || !voice.loop ? whole + 1 : 0, channel);
             out[2 * i + channel] += gain * (a + (b - a) * fraction);
         }
         voice.position += step;
