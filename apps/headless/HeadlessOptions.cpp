@@ -1,5 +1,7 @@
 #include "apps/headless/HeadlessOptions.h"
 
+#include "engine/core/Random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -7,7 +9,7 @@
 namespace headless {
 
 void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME]");
+    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--seed S]");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -20,6 +22,11 @@ bool Parse(int argc, char** argv, Options& options) {
             options.frameTime = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = engine::Random::ParseSeed(argv[++i]);
+            if (!options.seed) {
+                return false;
+            }
         } else {
             return false;
         }

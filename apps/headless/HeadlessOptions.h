@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace headless {
@@ -8,6 +10,8 @@ struct Options {
     int frames = 600;
     float frameTime = 1.0f / 60.0f;
     std::string scene = "GDPR";
+    // None: the launch is seeded from the system's entropy.
+    std::optional<std::uint32_t> seed;
 };
 
 void PrintUsage();

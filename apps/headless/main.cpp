@@ -1,6 +1,7 @@
 #include "apps/headless/HeadlessOptions.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/Engine.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     engine::Log::Info("blockclimb headless runner " BLOCKCLIMB_VERSION);
     engine::Store::Install(engine::FileStore::OpenDefault());
     engine::App app;
+    engine::Random::SeedLaunch(options.seed);
     game::content::RegisterContent();
     if (!app.LoadSceneNow(options.scene)) {
         return 1;
