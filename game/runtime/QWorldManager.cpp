@@ -102,6 +102,9 @@ bool QWorldManager::InWindow(int x, int y, int centerX, int centerY) {
            y <= centerY + poolYRadius + 1;
 }
 
+QWorldManager::QWorldManager() = default;
+QWorldManager::~QWorldManager() = default;
+
 void QWorldManager::Awake() {
     Instance = this;
 }
@@ -131,6 +134,7 @@ void QWorldManager::OnDestroy() {
 }
 
 void QWorldManager::LoadPoolsForEnvironment() {
+    unpooledKindsLogged_.clear();
     curEnvData = EnvironmentData::Load(EnvironmentManager::Environment);
     if (curEnvData) {
         const EnvironmentData& data = *curEnvData;
@@ -381,8 +385,11 @@ engine::GameObject* QWorldManager::AcquireBlock(int x, int y, BlockData& record)
         pool = brittleBlockPool_.get();
     }
     if (pool == nullptr) {
-        engine::Log::Warning(engine::Format("No pool for {0} blocks in {1}; the cell ({2}, {3}) is not shown",
-                                            ToString(type), ToString(EnvironmentManager::Environment), x, y));
+        if (unpooledKindsLogged_.insert(std::string(ToString(type))).second) {
+            engine::Log::Warning(engine::Format("No pool for {0} blocks in {1}; the cell ({2}, {3}) and others "
+                                                "like it are not shown",
+                                                ToString(type), ToString(EnvironmentManager::Environment), x, y));
+        }
         return nullptr;
     }
     engine::GameObject& object = pool->Acquire();
@@ -400,8 +407,11 @@ engine::GameObject* QWorldManager::AcquireBlock(int x, int y, BlockData& record)
 
 engine::GameObject* QWorldManager::TakePart(ObjectPool* pool, const char* kind, int x, int y) {
     if (pool == nullptr) {
-        engine::Log::Warning(engine::Format("No {0} parts in {1}; the cell ({2}, {3}) shows a plain block", kind,
-                                            ToString(EnvironmentManager::Environment), x, y));
+        if (unpooledKindsLogged_.insert(kind).second) {
+            engine::Log::Warning(engine::Format("No {0} parts in {1}; the cell ({2}, {3}) and others like it "
+                                                "show a plain block",
+                                                kind, ToString(EnvironmentManager::Environment), x, y));
+        }
         return nullptr;
     }
     return &pool->Acquire();

@@ -8,6 +8,8 @@
 #include "game/world/EnvironmentRecords.h"
 
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,6 +95,9 @@ public:
     ObjectPool* MinePool() const { return mineBlockPool_.get(); }
     ObjectPool* ItemPool(BlockItem item) const;
 
+    QWorldManager();
+    ~QWorldManager() override;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -124,6 +129,8 @@ private:
     std::vector<engine::Ref<engine::GameObject>> itemObjects_;
     int centerX_ = 0;
     int centerY_ = 0;
+    // Kinds of cell already reported as having no pool since the last pool load.
+    std::set<std::string> unpooledKindsLogged_;
 };
 
 } // namespace game
