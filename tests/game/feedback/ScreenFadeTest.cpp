@@ -64,7 +64,7 @@ TEST_F(ScreenFadeTest, AFadeToBlackCallsBackOnTimeWithTheCoverUpAndKeepsInputBlo
     StepSeconds(0.6);
     ASSERT_TRUE(call.at);
     EXPECT_NEAR(*call.at - start, 1.0, Tolerance);
-    EXPECT_NEAR(call.alpha, 1.0f, 0.02f);
+    EXPECT_EQ(call.alpha, 1.0f);
     EXPECT_EQ(Alpha(), 1.0f);
     EXPECT_TRUE(Blocked()) << "only a later fade to clear hands input back";
 }
