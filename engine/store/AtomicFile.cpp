@@ -73,16 +73,17 @@ int OpenFreshTemporary(const std::filesystem::path& path, std::filesystem::path&
 } // namespace
 
 FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience) {
-    const std::filesystem::path lockPath = file.string() + ".lock";
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // The lock is on the file's folder, so it leaves no file of its own behind.
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        Log::Error(Format("Could not open the lock {0}: {1}", lockPath.string(), ErrorText(errno)));
+        Log::Error(Format("Could not open {0} to lock it: {1}", folder.string(), ErrorText(errno)));
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-            Log::Error(Format("Could not take the lock {0}: another process holds it", lockPath.string()));
+            Log::Error(Format("Could not lock {0}: another process holds it", folder.string()));
             ::close(fd);
             return;
         }

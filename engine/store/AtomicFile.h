@@ -10,8 +10,9 @@ namespace engine {
 // full disk or a failed rename.
 enum class WriteFault { None, FailOpen, CrashAfterPartialWrite, FailSync, FailRename };
 
-// An advisory lock on "<file>.lock" beside a file, so that processes writing the file take turns. It is
-// released when it goes, or by the system when its process dies.
+// An advisory lock on a file's folder, so that processes writing files there take turns. It is released
+// when it goes, or by the system when its process dies. Two locks of one folder in one process exclude each
+// other too, so never nest them.
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& file,
