@@ -185,9 +185,10 @@ void EventSystem::Process(const std::vector<PointerSample>& pointers) {
     Canvas::UpdateAll();
     // Pointers that vanished without an end are released.
     std::vector<int> vanished;
-    for (const auto& [id, data] : pointers_) {
-        const bool present =
-            std::any_of(pointers.begin(), pointers.end(), [&](const PointerSample& s) { return s.id == id; });
+    for (const auto& entry : pointers_) {
+        const int id = entry.first;
+        const bool present = std::any_of(pointers.begin(), pointers.end(),
+                                         [id](const PointerSample& s) { return s.id == id; });
         if (!present) {
             vanished.push_back(id);
         }
