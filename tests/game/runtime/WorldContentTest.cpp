@@ -1,7 +1,10 @@
 #include "engine/core/Format.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/core/Template.h"
+#include "game/feedback/QEffectsPool.h"
 #include "game/framework/QDebugManager.h"
+#include "game/runtime/QHazardBlock.h"
 #include "game/framework/SeededRandom.h"
 #include "tests/game/runtime/WorldViewFixture.h"
 
@@ -64,6 +67,33 @@ TEST_F(WorldViewTest, TheStartSeedsThenPicksFromTheFreshSeedAndBuildsTheWorld) {
     EXPECT_EQ(started.CenterX(), made->HomeMapPlayerX());
     EXPECT_GT(started.transform().childCount(), 0);
     EXPECT_NE(started.InspectBlock(made->HomeMapPlayerX(), made->HomeMapPlayerY()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The Zapkin aura's switched-off look: one effect however often it is switched off, back to its pool once.
+TEST_F(WorldViewTest, AHazardSwitchedOffTwiceShowsOneEffectAndGivesItBackOnce) {
+    auto& effects = MakeWith<game::QEffectsPool>("Effects");
+    game::QEffectsPool::Instance = &effects;
+    effects.ZapkinDisablePool = std::make_shared<game::ObjectPool>(
+        std::make_shared<engine::Template>("ZapkinDisable", [](engine::GameObject&) {}), game::ObjectPool::NoOpReset);
+    effects.ZapkinDisablePool->Fill(2);
+    Solid(5, 5, 1, game::BlockType::Mine);
+    MakeWorld(5, 5);
+    auto* mine = BlockAt(5, 5)->GetComponentInChildren<game::QMineBlock>();
+    ASSERT_NE(mine, nullptr);
+    mine->RemoveZapkinDisabledEffect(); // nothing shown: nothing happens
+    EXPECT_EQ(effects.ZapkinDisablePool->Count(), 2);
+    mine->DisableForZapkin();
+    mine->DisableForZapkin();
+    EXPECT_EQ(effects.ZapkinDisablePool->Count(), 1);
+    EXPECT_TRUE(mine->disabledEffect);
+    mine->RemoveZapkinDisabledEffect();
+    mine->RemoveZapkinDisabledEffect();
+    EXPECT_EQ(effects.ZapkinDisablePool->Count(), 2);
+    EXPECT_FALSE(mine->disabledEffect);
 }
 
 } // namespace
