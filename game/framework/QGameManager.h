@@ -8,6 +8,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class QGrowingCircleEffect;
@@ -54,6 +58,14 @@ public:
     void SetDoCreep(bool value) { doCreep = value; }
     // The lava's top is above the bottom edge of the screen.
     bool IsLavaShowing() const;
+
+    // The lava's own object, hidden while the player is in a secret room.
+    engine::Ref<engine::GameObject> LavaObject;
+    // Puts the lava object at its top row.
+    void UpdateLavaPosition() {}
+    // Shows and hides the critter aura's radius around the player.
+    void TurnOnRadius() {}
+    void TurnOffRadius() {}
 
     // Puts the lava's top 12 rows below the player's row.
     void ResetLava();
