@@ -59,14 +59,6 @@ public:
     // The lava's top is above the bottom edge of the screen.
     bool IsLavaShowing() const;
 
-    // The lava's own object, hidden while the player is in a secret room.
-    engine::Ref<engine::GameObject> LavaObject;
-    // Puts the lava object at its top row.
-    void UpdateLavaPosition() {}
-    // Shows and hides the critter aura's radius around the player.
-    void TurnOnRadius() {}
-    void TurnOffRadius() {}
-
     // Puts the lava's top 12 rows below the player's row.
     void ResetLava();
     void UpdateLavaPosition();
@@ -81,7 +73,6 @@ public:
 private:
     engine::Routine startSequence();
     engine::Routine startRoundAnims();
-    engine::Routine startMusicNextFrame();
     float measureLavaHeight() const;
 
     bool doCreep = false;
