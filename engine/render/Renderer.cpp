@@ -4,15 +4,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 
-#include <atomic>
-
 namespace engine {
 
-namespace {
-std::atomic<std::uint64_t> nextSerial{1};
-} // namespace
-
-Renderer::Renderer() : serial_(nextSerial++) {}
+Renderer::Renderer() : serial_(NextDrawSerial()) {}
 
 Renderer::~Renderer() {
     if (system_ != nullptr) {
@@ -48,6 +42,10 @@ void Renderer::FillCommon(DrawItem& item, DrawKind kind) const {
     item.sortingLayer = sortingLayerIndex();
     item.sortingOrder = sortingOrder_;
     item.serial = serial_;
+    if (sharedMaterial_) {
+        item.material = sharedMaterial_->name();
+        item.materialFloats.assign(sharedMaterial_->floats().begin(), sharedMaterial_->floats().end());
+    }
 }
 
 } // namespace engine

@@ -47,7 +47,7 @@ public:
     void OnDisable() override;
 
 protected:
-    // The fields every draw item shares: layer, order, creation, renderer.
+    // The fields every draw item shares: layer, order, creation, renderer, material.
     void FillCommon(DrawItem& item, DrawKind kind) const;
 
 private:

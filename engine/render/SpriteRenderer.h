@@ -21,6 +21,8 @@ public:
     void SetFlipY(bool flip) { flipY_ = flip; }
 
     const SpriteInfo& spriteInfo() const { return info_; }
+    // A sprite's extent is its own: no mesh content is looked for.
+    Bounds bounds() const override { return TransformBounds(transform(), localBounds()); }
     bool BuildDrawItem(DrawItem& item) const override;
 
 private:
