@@ -9,7 +9,8 @@
 namespace headless {
 
 void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--seed S]");
+    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME] [--seed S] "
+              "[--accept-agreement]");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -22,6 +23,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.frameTime = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--accept-agreement") {
+            options.acceptAgreement = true;
         } else if (arg == "--seed" && hasValue) {
             options.seed = engine::Random::ParseSeed(argv[++i]);
             if (!options.seed) {

@@ -8,6 +8,7 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/content/Content.h"
+#include "game/content/scenes/SceneBuilders.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,13 @@ int main(int argc, char** argv) {
     }
 
     const auto began = std::chrono::steady_clock::now();
-    app.RunFrames(options.frames, options.frameTime);
+    int frames = options.frames;
+    if (options.acceptAgreement && frames > 0) {
+        app.RunFrames(1, options.frameTime);
+        --frames;
+        game::content::PressAgreementAccept();
+    }
+    app.RunFrames(frames, options.frameTime);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     const std::size_t objects = app.engine().world.objectCount();

@@ -1,11 +1,11 @@
 #include "engine/core/GameObject.h"
 #include "game/content/scenes/SceneBuilders.h"
+#include "game/framework/QEmptySceneGarbageCollector.h"
 
 namespace game::content {
 
 void BuildCleanUpScene(engine::Scene&) {
-    AddPersistentManagers();
-    engine::GameObject::Create("empty-clean-up");
+    engine::GameObject::Create("Garbage Collector").AddComponent<QEmptySceneGarbageCollector>();
 }
 
 } // namespace game::content

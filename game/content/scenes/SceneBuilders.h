@@ -19,6 +19,9 @@ void BuildGameplayScene(engine::Scene& scene);
 void BuildCreditsScene(engine::Scene& scene);
 void BuildCleanUpScene(engine::Scene& scene);
 
+// Presses the agreement screen's accept button, as a player would; false when it is not showing.
+bool PressAgreementAccept();
+
 // Makers of the managers that every scene relies on; the first scene to run creates them.
 void AddPersistentManagers();
 
