@@ -1,10 +1,12 @@
 #include "game/content/Content.h"
 
+#include "game/content/WorldContent.h"
 #include "game/content/scenes/SceneBuilders.h"
 
 namespace game::content {
 
 void RegisterContent() {
+    RegisterWorldContent();
     RegisterPrefabs();
     RegisterScenes();
 }
