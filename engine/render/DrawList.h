@@ -83,6 +83,7 @@ struct DrawItem {
     bool flipY = false;
     Color color = Color::White();
     SpriteShape shape = SpriteShape::Rectangle;
+    SpriteMark mark = SpriteMark::None;
     std::string sprite;
     bool placeholder = false;
 
