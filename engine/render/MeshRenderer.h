@@ -22,6 +22,7 @@ public:
     // The local bounds carried through the object's transform, as an axis-aligned box.
     Bounds bounds() const override;
     bool BuildDrawItem(DrawItem& item) const override;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<MeshRenderer>(*this); }
 
 protected:
     // The enabled content on the same object, or none.

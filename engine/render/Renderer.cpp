@@ -8,6 +8,10 @@ namespace engine {
 
 Renderer::Renderer() : serial_(NextDrawSerial()) {}
 
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sortingLayerName_(other.sortingLayerName_), sortingOrder_(other.sortingOrder_),
+      sharedMaterial_(other.sharedMaterial_), serial_(NextDrawSerial()) {}
+
 Renderer::~Renderer() {
     if (system_ != nullptr) {
         system_->Remove(*this);

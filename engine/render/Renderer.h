@@ -47,6 +47,9 @@ public:
     void OnDisable() override;
 
 protected:
+    // For Clone: the settings come along, with a creation order and a place on the drawing list of its own.
+    Renderer(const Renderer& other);
+
     // The fields every draw item shares: layer, order, creation, renderer, material.
     void FillCommon(DrawItem& item, DrawKind kind) const;
 

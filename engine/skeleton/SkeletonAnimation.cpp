@@ -158,6 +158,26 @@ bool SkeletonAnimation::FillDrawItem(const MeshRenderer& /*renderer*/, DrawItem&
     return !item.attachments.empty();
 }
 
+std::shared_ptr<Component> SkeletonAnimation::Clone() const {
+    auto copy = std::make_shared<SkeletonAnimation>(hasData_ ? skeleton_->sharedData() : nullptr,
+                                                    animationName_, loop_);
+    if (!enabled()) {
+        copy->SetEnabled(false);
+    }
+    copy->timeScale_ = timeScale_;
+    copy->state_->SetTimeScale(state_->timeScale());
+    Skeleton& pose = *copy->skeleton_;
+    if (skeleton_->skin()) {
+        pose.SetSkin(skeleton_->skin());
+    }
+    pose.SetColor(skeleton_->GetColor());
+    for (std::size_t i = 0; i < pose.slots().size() && i < skeleton_->slots().size(); ++i) {
+        pose.slots()[i].color = skeleton_->slots()[i].color;
+        pose.slots()[i].SetAttachment(skeleton_->slots()[i].attachment());
+    }
+    return copy;
+}
+
 void SkeletonAnimation::Awake() {
     awake_ = true;
     PlayConfigured();

@@ -63,6 +63,9 @@ public:
     // What plays on each track that has an entry.
     std::vector<DrawTrack> DrawTracks() const;
 
+    // A copy wears the same data, skin, colours and attachments and plays its configured animation afresh.
+    std::shared_ptr<Component> Clone() const override;
+
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
