@@ -20,7 +20,8 @@ void CopyComponents(const GameObject& original, GameObject& copy, detail::World&
             continue;
         }
         std::shared_ptr<Component> clone = component.Clone();
-        if (clone == nullptr || typeid(*clone) != typeid(component)) {
+        const Component* made = clone.get();
+        if (made == nullptr || typeid(*made) != typeid(component)) {
             Log::Write(LogLevel::Debug,
                        Format("The copy of '{0}' leaves out its {1}: it has no copy of its own",
                               original.name(), typeid(component).name()));
