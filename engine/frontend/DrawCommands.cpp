@@ -190,21 +190,23 @@ void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& t
             outer.push_back(toWindow(frame(0.5f * c, 0.5f * s)));
             inner.push_back(toWindow(frame(insetU * c, insetV * s)));
         }
-        Polygon(outer, edge);
+        // The rim is a ring, so no pixel is drawn twice.
+        for (std::size_t i = 1; i + 1 < outer.size(); ++i) {
+            const Vector2 band[4]{outer[i], outer[i + 1], inner[i + 1], inner[i]};
+            Quad(band, edge);
+        }
         Polygon(inner, fill);
     } else {
         const Vector2 outer[4]{toWindow(frame(-0.5f, -0.5f)), toWindow(frame(-0.5f, 0.5f)),
                                toWindow(frame(0.5f, 0.5f)), toWindow(frame(0.5f, -0.5f))};
         const Vector2 inner[4]{toWindow(frame(-insetU, -insetV)), toWindow(frame(-insetU, insetV)),
                                toWindow(frame(insetU, insetV)), toWindow(frame(insetU, -insetV))};
-        if (glass) {
-            // See-through: only the rim is solid.
-            Segment(outer[0], outer[1], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[1], outer[2], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[2], outer[3], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[3], outer[0], 2 * inset * std::abs(toWindow.scaleX), edge);
-        } else {
-            Quad(outer, edge);
+        // The rim is four bands around the fill, so no pixel is drawn twice (a see-through block shows its
+        // fill faintly inside a solid rim).
+        for (int i = 0; i < 4; ++i) {
+            const int next = (i + 1) % 4;
+            const Vector2 band[4]{outer[i], outer[next], inner[next], inner[i]};
+            Quad(band, edge);
         }
         Quad(inner, fill);
     }
