@@ -215,10 +215,28 @@ void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& t
                                toWindow(frame(insetU, insetV)), toWindow(frame(insetU, -insetV))};
         // The rim is four bands around the fill, so no pixel is drawn twice (a see-through block shows its
         // fill faintly inside a solid rim).
-        for (int i = 0; i < 4; ++i) {
-            const int next = (i + 1) % 4;
-            const Vector2 band[4]{outer[i], outer[next], inner[next], inner[i]};
-            Quad(band, edge);
+        if (item.rotation == 0) {
+            // Upright: the bands are rectangles sharing the fill's edges, so they meet without a seam.
+            const float left = std::min(outer[0].x, outer[2].x), right = std::max(outer[0].x, outer[2].x);
+            const float top = std::min(outer[0].y, outer[2].y), bottom = std::max(outer[0].y, outer[2].y);
+            const float innerLeft = std::min(inner[0].x, inner[2].x),
+                        innerRight = std::max(inner[0].x, inner[2].x);
+            const float innerTop = std::min(inner[0].y, inner[2].y),
+                        innerBottom = std::max(inner[0].y, inner[2].y);
+            const auto band = [&](float x0, float y0, float x1, float y1) {
+                const Vector2 corners[4]{{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+                Quad(corners, edge);
+            };
+            band(left, top, right, innerTop);
+            band(left, innerBottom, right, bottom);
+            band(left, innerTop, innerLeft, innerBottom);
+            band(innerRight, innerTop, right, innerBottom);
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                const int next = (i + 1) % 4;
+                const Vector2 band[4]{outer[i], outer[next], inner[next], inner[i]};
+                Quad(band, edge);
+            }
         }
         Quad(inner, fill);
     }
@@ -458,11 +476,13 @@ bool FrameDrawer::UprightRect(const Vector2 corners[4], const Color& color) {
         command.first = list_->rects.size();
         commands.push_back(std::move(command));
     }
-    const float x0 = std::min(corners[0].x, corners[2].x);
-    const float y0 = std::min(corners[0].y, corners[2].y);
-    list_->rects.push_back({x0, y0, std::max(corners[0].x, corners[2].x) - x0,
-                            std::max(corners[0].y, corners[2].y) - y0, ToByte(color.r), ToByte(color.g),
-                            ToByte(color.b), ToByte(color.a)});
+    // Edges snap to whole pixels, so rectangles that share an edge leave no seam between them.
+    const float x0 = std::round(std::min(corners[0].x, corners[2].x));
+    const float y0 = std::round(std::min(corners[0].y, corners[2].y));
+    const float x1 = std::round(std::max(corners[0].x, corners[2].x));
+    const float y1 = std::round(std::max(corners[0].y, corners[2].y));
+    list_->rects.push_back(
+        {x0, y0, x1 - x0, y1 - y0, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)});
     ++commands.back().count;
     return true;
 }
