@@ -45,7 +45,7 @@ void QMineBlock::OnPlayerLand(BlockData&) {
 // mine.
 void QMineBlock::DisableForZapkin() {
     QMineBlockManager* manager = QMineBlockManager::Instance.Get();
-    if (manager == nullptr || manager->HasGoneOff(X(), Y())) {
+    if (manager != nullptr && manager->HasGoneOff(X(), Y())) {
         return;
     }
     // A second touch keeps the speed saved at the first, or the mine would stay frozen.
@@ -54,7 +54,9 @@ void QMineBlock::DisableForZapkin() {
     }
     Disabled = true;
     QHazardBlock::DisableForZapkin();
-    manager->DisableMineBlock(*this);
+    if (manager != nullptr) {
+        manager->DisableMineBlock(*this);
+    }
     if (anim) {
         anim->SetTimeScale(0.0f);
     }

@@ -153,27 +153,36 @@ TEST_F(AttackTest, PatchesBuildAtOnceAndJunctionsAfterAStill) {
     EXPECT_TRUE(Markers().empty());
 }
 
-TEST_F(AttackTest, AJunctionBuildsAfterHalfASecondStill) {
-    for (int x = 0; x <= 5; ++x) {
-        Solid(x, 30);
+TEST_F(AttackTest, AJunctionBuildsAfterHalfASecondStillSixRowsUp) {
+    for (const int y : {30, 33}) {
+        for (int x = 0; x <= 5; ++x) {
+            Solid(x, y);
+        }
+        for (int x = 9; x < kWidth; ++x) {
+            Solid(x, y);
+        }
+        Cell(5, y).EditMeta().Junction = true;
     }
-    for (int x = 9; x < kWidth; ++x) {
-        Solid(x, 30);
-    }
-    Solid(4, 31);
-    Cell(5, 30).EditMeta().Junction = true;
-    Cell(20, 27).EditMeta().Junction = true;
     Solid(20, 27);
     Start(20, 27);
-    game::ScopedSharedRandom scripted(game::SeededRandom::Scripted({0.99}));
-    // Row 27 sets the row; a junction three rows above is too near.
+    game::ScopedSharedRandom scripted(game::SeededRandom::Scripted({0.99, 0.99, 0.99}));
+    // Row 27 is considered; a junction three rows above it is too near.
     player->OnPlayerMoveEnd.Raise(world->GetBlock(20, 27));
-    StepSeconds(1.0f);
-    EXPECT_TRUE(Markers().empty());
     StandOn(5, 30);
     player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 30));
     StepSeconds(1.0f);
     EXPECT_TRUE(Markers().empty());
+    StandOn(5, 33);
+    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 33));
+    StepSeconds(0.45f);
+    EXPECT_TRUE(Markers().empty());
+    StepSeconds(0.1f);
+    ASSERT_EQ(Markers().size(), 1u);
+    EXPECT_EQ(Markers()[0]->X(), 6);
+    StepSeconds(1.5f);
+    for (int x = 6; x <= 8; ++x) {
+        EXPECT_TRUE(Cell(x, 33).Solid()) << x;
+    }
 }
 
 // With three points every record is a plain one-layer block and each column's top carries a topper; no
