@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -153,12 +154,13 @@ std::filesystem::path Application::ResolveDataFolder(const Environment& environm
 
 bool Application::IsOpenableURL(std::string_view url) {
     const auto scheme = SchemeOf(url);
-    return scheme && (*scheme == "http" || *scheme == "https" || *scheme == "file");
+    // Only web addresses leave the game: a file address would hand a local path to whatever opens it.
+    return scheme && (*scheme == "http" || *scheme == "https");
 }
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
-        Log::Warning(Format("Refused to open \"{0}\": only http, https and file addresses are opened", url));
+        Log::Warning(Format("Refused to open \"{0}\": only http and https addresses are opened", url));
         return false;
     }
     Launcher launcher;
@@ -179,6 +181,11 @@ void Application::SetLauncher(Launcher launcher) {
 
 void Application::Quit() {
     State().quitRequested = true;
+    // The running app ends its frame loop the same way as for its own quit; its shutdown runs the destroy
+    // hooks, so whatever they save is written.
+    if (App* app = App::Current()) {
+        app->Quit();
+    }
 }
 
 bool Application::QuitRequested() {
