@@ -397,4 +397,41 @@ TEST_F(TurretTest, AReusedSpinnerStartsAtAngleZero) {
     EXPECT_FLOAT_EQ(spinner.transform().localEulerAngles().z, 0.0f);
 }
 
+// The spinner hums from its second frame, pauses with the pause screen and falls silent for good when the
+// player dies.
+TEST_F(TurretTest, ASpinnersHumPausesWithThePauseScreenAndEndsWithThePlayer) {
+    MakeWith<game::QAudioManager>("Audio Service");
+    auto& audio = MakeWith<game::QZubAudioManager>("Audio");
+    game::content::RegisterGameSounds();
+    game::content::AssignGameplaySounds(audio);
+    Solid(5, 9, 1, BlockType::SpinnerTurret);
+    Solid(8, 9);
+    Start(8, 9, game::Environment::Underground);
+    Step(2);
+    game::QTurretBlock& spinner = Turret();
+    ASSERT_TRUE(spinner.Humming());
+    const auto hum = [&] {
+        for (const engine::AudioSource* source :
+             engine::GameObject::FindObjectsOfType<engine::AudioSource>()) {
+            if (source->clip() == audio.spinnerTurretIdle) {
+                return source;
+            }
+        }
+        return static_cast<const engine::AudioSource*>(nullptr);
+    };
+    ASSERT_NE(hum(), nullptr);
+    EXPECT_TRUE(hum()->isPlaying());
+    game::QPauseOverlay::OnPauseChange.Raise(true);
+    EXPECT_FALSE(hum()->isPlaying());
+    game::QPauseOverlay::OnPauseChange.Raise(false);
+    EXPECT_TRUE(hum()->isPlaying());
+    player->Alive = false;
+    Step();
+    EXPECT_FALSE(spinner.Humming());
+    player->Alive = true;
+    StepSeconds(1.0f);
+    EXPECT_FALSE(spinner.Humming());
+    EXPECT_TRUE(spinner.HitBoxOn(0));
+}
+
 } // namespace
