@@ -13,6 +13,7 @@
 #include "game/progression/CritterPerkManager.h"
 #include "game/progression/PlayerManager.h"
 #include "game/runtime/EnvironmentManager.h"
+#include "game/runtime/QHazardBlock.h"
 #include "game/runtime/QPhysicalItem.h"
 #include "game/runtime/QWorldManager.h"
 #include "game/world/TutorialWorld.h"
@@ -269,6 +270,48 @@ void World::CollectKey(int x, int y) {
     }
     cell->RemoveItem();
     PlayPickup(x, y, BlockItem::SecretRoomKey, "KeyPickup", "KeyIdle");
+}
+
+void World::MovePlayer(int x, int y) {
+    checkPlayerInteractWithHazard(nullptr);
+    if (QPlayer* player = QPlayer::Instance.Get()) {
+        player->CurrentBlock = GetBlock(x, y);
+    }
+    if (worldManager != nullptr) {
+        worldManager->BuildBlocks(x, y, false);
+    }
+    checkPlayerInteractWithHazard(GetBlockData(x, y));
+    if (currentMapIndex >= 0) {
+        return;
+    }
+    homeMapPlayerX = x;
+    homeMapPlayerY = y;
+    PlayerManager::SetHeight(static_cast<std::uint32_t>(std::max(0, y)));
+}
+
+void World::checkPlayerInteractWithHazard(BlockData* record) {
+    const QPlayer* player = QPlayer::Instance.Get();
+    if (player == nullptr || worldManager == nullptr) {
+        return;
+    }
+    const Block& arrival = player->CurrentBlock;
+    const BlockType type = arrival.Type();
+    if (type != BlockType::BrittleBlock && type != BlockType::Phase && type != BlockType::Mine) {
+        return;
+    }
+    const engine::GameObject* object = worldManager->InspectBlock(arrival.X(), arrival.Y());
+    if (object == nullptr) {
+        return;
+    }
+    QHazardBlock* hazard = object->GetComponentInChildren<QHazardBlock>();
+    if (hazard == nullptr) {
+        return;
+    }
+    if (record != nullptr) {
+        hazard->OnPlayerLand(*record);
+    } else {
+        hazard->OnPlayerLeave();
+    }
 }
 
 void World::FindGroundEnemySpawn(int& x, int& y) {

@@ -90,12 +90,18 @@ public:
     void CollectCoin(int x, int y);
     // Takes the key lying on the cell: only a SecretRoom item is a key.
     void CollectKey(int x, int y);
+    // Puts the player on a cell of the current map after a step: the hazard left and the one landed on are
+    // told, the view's window follows and, on the home map, the row is recorded. The cell must be on the map.
+    void MovePlayer(int x, int y);
     // A cell for a new ground enemy above the player, or (-1, -1).
     void FindGroundEnemySpawn(int& x, int& y);
     void FindGroundEnemySpawn(int playerX, int playerY, int& x, int& y);
 
 private:
     void Finish();
+    // Tells the hazard of the player's cell (by the snapshot taken on arrival) that the player landed, with
+    // the live record, or left, without one.
+    void checkPlayerInteractWithHazard(BlockData* record);
     void PlayPickup(int x, int y, BlockItem pool, const char* pickup, const char* idle);
 
     static inline World* instance_ = nullptr;

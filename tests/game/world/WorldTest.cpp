@@ -237,6 +237,22 @@ TEST_F(WorldTest, CurrentMapFollowsTheIndexAndFallsBackToTheHomeMap) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "how is current map index out of bounds: 3"));
 }
 
+TEST_F(WorldTest, StepsRecordTheHomeCellAndRowOnlyOnTheHomeMap) {
+    game::PlayerManager::ResetRunData();
+    world.MovePlayer(7, 12);
+    EXPECT_EQ(world.HomeMapPlayerX(), 7);
+    EXPECT_EQ(world.HomeMapPlayerY(), 12);
+    const std::uint32_t height = game::PlayerManager::TotalHeight();
+    EXPECT_GT(height, 0u);
+
+    world.SetCurrentMapIndex(0);
+    world.MovePlayer(40, 50);
+    EXPECT_EQ(world.HomeMapPlayerX(), 7);
+    EXPECT_EQ(world.HomeMapPlayerY(), 12);
+    EXPECT_EQ(game::PlayerManager::TotalHeight(), height);
+    game::PlayerManager::ResetRunData();
+}
+
 TEST_F(WorldTest, SnapshotsListTheCurrentMapColumnByColumn) {
     const std::vector<game::Block> blocks = world.Blocks();
     ASSERT_EQ(blocks.size(), 20u * 30u);
