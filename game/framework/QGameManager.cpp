@@ -1,5 +1,6 @@
 #include "game/framework/QGameManager.h"
 
+#include "engine/render/Camera.h"
 #include "game/framework/QDebugManager.h"
 #include "game/player/QPlayer.h"
 
@@ -11,6 +12,11 @@ bool QGameManager::DoCreep() const {
     }
     const QPlayer* player = QPlayer::Instance.Get();
     return player != nullptr && player->Alive;
+}
+
+bool QGameManager::IsLavaShowing() const {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera != nullptr && camera->WorldToScreenPoint({0.0f, 192.0f * LavaY, 0.0f}).y > 0.0f;
 }
 
 void QGameManager::ResetLava() {

@@ -25,6 +25,9 @@ public:
     // The lava's top, in rows.
     float LavaY = 0.0f;
 
+    // The lava's top is above the bottom edge of the screen.
+    bool IsLavaShowing() const;
+
     // Whether the camera creeps and the lava rises.
     bool DoCreep() const;
     void SetDoCreep(bool value) { doCreep = value; }
