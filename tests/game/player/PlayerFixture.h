@@ -143,6 +143,7 @@ protected:
     // Everything the player and the profile tell, one line each: "MoveStart 3,4", "ActionEnd 0", "Fall".
     std::vector<std::string> heard;
 
+    engine::ScopedLogCapture log;
     engine::App app;
     std::unique_ptr<game::World> world;
     game::QGameManager* manager = nullptr;
