@@ -1,64 +1,42 @@
+#include "apps/headless/HeadlessOptions.h"
 #include "engine/core/App.h"
-#include "engine/core/Format.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/Engine.h"
+#include "engine/store/FileStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/content/Content.h"
+#include "game/content/scenes/SceneBuilders.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <string_view>
 
-// Runs the game without a window: loads a scene, steps frames of a fixed frame time and reports.
-namespace {
-
-struct Options {
-    int frames = 600;
-    float frameTime = 1.0f / 60.0f;
-    std::string scene = "Empty";
-};
-
-void PrintUsage() {
-    std::puts("usage: blockclimb-headless [--frames N] [--frame-time SECONDS] [--scene NAME]");
-}
-
-bool Parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--frames" && hasValue) {
-            options.frames = std::atoi(argv[++i]);
-        } else if (arg == "--frame-time" && hasValue) {
-            options.frameTime = static_cast<float>(std::atof(argv[++i]));
-        } else if (arg == "--scene" && hasValue) {
-            options.scene = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return options.frames >= 0 && options.frameTime >= 0;
-}
-
-} // namespace
-
+// Runs the game without a window: boots a scene, steps frames of a fixed frame time and reports.
 int main(int argc, char** argv) {
-    Options options;
-    if (!Parse(argc, argv, options)) {
-        PrintUsage();
+    headless::Options options;
+    if (!headless::Parse(argc, argv, options)) {
+        headless::PrintUsage();
         return 2;
     }
     engine::Log::Info("blockclimb headless runner " BLOCKCLIMB_VERSION);
+    engine::Store::Install(engine::FileStore::OpenDefault());
     engine::App app;
-    engine::SceneManager::Register("Empty", [](engine::Scene&) {});
+    engine::Random::SeedLaunch(options.seed);
+    game::content::RegisterContent();
     if (!app.LoadSceneNow(options.scene)) {
         return 1;
     }
 
     const auto began = std::chrono::steady_clock::now();
-    app.RunFrames(options.frames, options.frameTime);
+    int frames = options.frames;
+    if (options.acceptAgreement && frames > 0) {
+        app.RunFrames(1, options.frameTime);
+        --frames;
+        game::content::PressAgreementAccept();
+    }
+    app.RunFrames(frames, options.frameTime);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     const std::size_t objects = app.engine().world.objectCount();

@@ -1,8 +1,9 @@
 // blockclimb-save: the maintainer's tool for the profile record of a data folder.
-//   blockclimb-save [--data-dir DIR] new    writes a fresh profile record as a first launch does
-//   blockclimb-save [--data-dir DIR] dump   prints the decoded record as JSON, or why it cannot be read
+//   blockclimb-save [--data-dir DIR] [--seed S] new   writes a fresh profile record as a first launch does
+//   blockclimb-save [--data-dir DIR] dump             prints the decoded record as JSON, or why it fails
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/store/FileStore.h"
 #include "game/progression/PlayerManager.h"
@@ -11,6 +12,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +20,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: blockclimb-save [--data-dir DIR] new|dump\n"
-                 "  new   write a fresh profile record as a first launch does\n"
+    std::cerr << "usage: blockclimb-save [--data-dir DIR] [--seed S] new|dump\n"
+                 "  new   write a fresh profile record as a first launch does (--seed S: its mission order)\n"
                  "  dump  print the decoded record as JSON (exit 1 when it cannot be read)\n";
     return 2;
 }
@@ -66,18 +68,25 @@ int Dump() {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string command;
+    std::optional<std::uint32_t> seed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--data-dir") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return Usage();
             }
             engine::Application::SetDataFolder(arguments[++i]);
+        } else if (arguments[i] == "--seed") {
+            seed = i + 1 < arguments.size() ? engine::Random::ParseSeed(arguments[++i]) : std::nullopt;
+            if (!seed) {
+                return Usage();
+            }
         } else if (command.empty() && (arguments[i] == "new" || arguments[i] == "dump")) {
             command = arguments[i];
         } else {
             return Usage();
         }
     }
+    engine::Random::SeedLaunch(seed);
     if (command == "new") {
         return WriteNew();
     }

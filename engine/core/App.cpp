@@ -38,8 +38,8 @@ private:
 namespace detail {
 
 Engine::Engine(App& owner)
-    : app(owner), random(std::make_unique<SeededRandomSource>()), routines(time), world(owner, *this),
-      scenes(*this) {}
+    : app(owner), random(std::make_unique<SeededRandomSource>(Random::LaunchSeed())), routines(time),
+      world(owner, *this), scenes(*this) {}
 
 void Engine::RunHooks(FrameStep step) {
     auto& list = hooks[static_cast<std::size_t>(step)];

@@ -1,9 +1,14 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/detail/Engine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace engine {
 
@@ -72,6 +77,25 @@ std::unique_ptr<RandomSource>& ProcessOverride() {
     return source;
 }
 
+std::uint32_t& StartSeed() {
+    static std::uint32_t seed = SeededRandomSource::DefaultSeed;
+    return seed;
+}
+
+std::uint32_t EntropySeed() {
+    try {
+        std::random_device device;
+        return device();
+    } catch (const std::exception& error) {
+        // Without an entropy device the clock still makes launches differ.
+        Log::Warning(
+            Format("No entropy source ({0}); the random source is seeded from the clock", error.what()));
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^
+                                          (static_cast<std::uint64_t>(ticks) >> 32));
+    }
+}
+
 } // namespace
 
 RandomSource& Random::source() {
@@ -107,6 +131,28 @@ int Random::Range(int min, int max) {
 void Random::InitState(std::uint32_t seed) {
     auto fresh = std::make_unique<SeededRandomSource>(seed);
     SetSource(std::move(fresh));
+}
+
+std::uint32_t Random::SeedLaunch(std::optional<std::uint32_t> seed) {
+    const std::uint32_t chosen = seed ? *seed : EntropySeed();
+    StartSeed() = chosen;
+    InitState(chosen);
+    Log::Info(Format("The random source starts from seed {0}", chosen));
+    return chosen;
+}
+
+std::uint32_t Random::LaunchSeed() {
+    return StartSeed();
+}
+
+std::optional<std::uint32_t> Random::ParseSeed(std::string_view text) {
+    std::uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
 }
 
 void Random::SetSource(std::unique_ptr<RandomSource> source) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,7 +21,8 @@ public:
 // The default source: a small seeded generator with the same results on every standard library.
 class SeededRandomSource final : public RandomSource {
 public:
-    explicit SeededRandomSource(std::uint32_t seed = 0x2545F491u);
+    static constexpr std::uint32_t DefaultSeed = 0x2545F491u;
+    explicit SeededRandomSource(std::uint32_t seed = DefaultSeed);
     void Seed(std::uint32_t seed);
     std::uint32_t NextUInt32();
     float NextValue() override;
@@ -56,6 +59,16 @@ public:
     static int Range(int min, int max);
 
     static void InitState(std::uint32_t seed);
+
+    // A program's start: seeds the source in use and that of every app made later with the given seed (a
+    // reproducible run), or else from the operating system's entropy so that launches differ. Returns the
+    // seed, which a later run can be given to replay this one.
+    static std::uint32_t SeedLaunch(std::optional<std::uint32_t> seed);
+    static std::uint32_t SeedFromEntropy() { return SeedLaunch(std::nullopt); }
+    // The seed a new app's source starts from: the built-in one until a program seeds its launch.
+    static std::uint32_t LaunchSeed();
+    // A seed as given on a command line: a decimal in [0, 2^32); none for anything else.
+    static std::optional<std::uint32_t> ParseSeed(std::string_view text);
     // Replaces the source (null restores a freshly seeded default one).
     static void SetSource(std::unique_ptr<RandomSource> source);
     static RandomSource& source();

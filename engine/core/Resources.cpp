@@ -59,4 +59,8 @@ void Resources::Clear() {
     }
 }
 
+void Resources::UnloadUnusedAssets() {
+    Log::Info("Unloading unused assets");
+}
+
 } // namespace engine

@@ -27,6 +27,9 @@ public:
     static bool Remove(std::string_view path);
     static void Clear();
     static std::string NormalizePath(std::string_view path);
+    // Drops the assets nothing references any more. Records are made in code and cost nothing unused, so
+    // this only logs.
+    static void UnloadUnusedAssets();
 
 private:
     static void RegisterErased(std::string_view path, std::type_index type, std::shared_ptr<void> value);

@@ -7,7 +7,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/Base64.h"
-#include "game/framework/QDataLoader.h"
 #include "game/framework/QRoutine.h"
 #include "game/framework/Utilities.h"
 #include "game/progression/PlayerManager.h"
@@ -96,8 +95,14 @@ private:
     struct EndWatch {
         std::shared_ptr<Notice> notice;
         ~EndWatch() {
-            if (!notice->finished && !notice->cancelled && notice->onStopped) {
+            if (notice->finished || notice->cancelled || !notice->onStopped) {
+                return;
+            }
+            // Runs while the runner destroys the routine, where nothing may escape.
+            try {
                 notice->onStopped();
+            } catch (const std::exception& error) {
+                engine::Log::Error(engine::Format("Saving after a stopped save failed: {0}", error.what()));
             }
         }
     };
@@ -238,21 +243,19 @@ bool StepRun(const std::shared_ptr<AsyncRun>& run) {
     return true;
 }
 
-// The runner stopped the routine before it finished: the guard must not stay set for the rest of the run.
+// The runner stopped the routine before it finished (all its routines stopped, or it went with its
+// scene). The store may hold the new count beside older pieces, so the current state is written whole
+// before the stop returns; that write also covers every request that waited on the stopped save.
 void OnRunStopped(const std::shared_ptr<AsyncRun>& run) {
     SaveState& state = State();
     if (state.running != run) {
         return;
     }
     FinishRun(run);
-    const bool force = state.pendingForce.value_or(false);
     state.pendingForce.reset();
-    engine::Log::Warning("A spread-out save was stopped before it finished; another save is requested");
-    if (force) {
-        SaveLoadManager::Save(true);
-    } else {
-        QDataLoader::TriggerSave();
-    }
+    engine::Log::Warning(
+        "A spread-out save was stopped before it finished; the record is saved at once instead");
+    SaveLoadManager::Save(true);
 }
 
 void StartAsyncSave(const SaveLoadManager& record) {
@@ -266,7 +269,17 @@ void StartAsyncSave(const SaveLoadManager& record) {
         return;
     }
     state.running = run;
-    StartWorker(run->handOver);
+    try {
+        StartWorker(run->handOver);
+    } catch (const std::exception& error) {
+        // No thread to be had: the guard must not stay set for good, and the record still gets written.
+        engine::Log::Error(engine::Format(
+            "The save worker could not start ({0}); the record is saved at once instead", error.what()));
+        state.running.reset();
+        state.saveLoadBlocked = false;
+        SaveLoadManager::Save(true);
+        return;
+    }
     const std::weak_ptr<AsyncRun> weak = run;
     run->routine = state.host->Start(
         [weak] {
@@ -316,8 +329,14 @@ void CopyAside(const std::string& text) {
 }
 
 // Installs the stored record. A record that cannot be read resets the profile when allowed; false when it
-// could not be read and no reset was allowed.
+// could not be read and no reset was allowed. While a save holds the guard nothing is read at all: the
+// store may hold half of its record, and the profile in memory is newer than anything stored.
 bool LoadStored(bool allowReset) {
+    SaveState& state = State();
+    if (state.saveLoadBlocked) {
+        engine::Log::Info("A save is running; the stored profile is not loaded over the current one");
+        return true;
+    }
     const SaveStorage::Stored stored = SaveStorage::Read(Store());
     std::string problem = stored.problem;
     std::string unreadable = stored.salvage;
@@ -348,11 +367,6 @@ bool LoadStored(bool allowReset) {
             engine::Log::Info("No profile is stored; starting with a fresh one");
         }
         SaveLoadManager::SaveDefaultValues();
-        return true;
-    }
-    SaveState& state = State();
-    if (state.saveLoadBlocked) {
-        engine::Log::Info("A save is running; the stored profile is not loaded over the current one");
         return true;
     }
     state.saveLoadBlocked = true;

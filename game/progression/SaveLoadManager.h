@@ -78,6 +78,7 @@ public:
     // Stops a spread-out save (its remaining pieces are not written) and saves at once.
     static void SaveImmediateIfSaving();
     // Installs the stored record; a missing or unreadable one is copied aside and replaced by a fresh one.
+    // While a save holds the guard it reads nothing and leaves the profile in place.
     static void Load();
     // Wipes the store and starts over with a fresh profile.
     static void SaveDefaultValues();

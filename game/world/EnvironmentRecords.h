@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "game/world/Environment.h"
 
 #include <memory>
@@ -12,8 +13,7 @@ class Template;
 namespace game {
 
 // The records that make the environments look and sound different, one of each kind per environment, loaded
-// by resource path when an environment starts. Sprites and clips are held by name until the view and the
-// audio can hold them themselves.
+// by resource path when an environment starts. Sprites are held by name.
 
 // Block templates of the world view's pools; the ones that may be absent get no pool.
 struct EnvironmentData {
@@ -53,12 +53,12 @@ struct EnvBreakPfxData {
 
 // The music and sounds of an environment.
 struct EnvironmentAudio {
-    std::string GameplayMusic;
-    std::string ResultsMusic;
-    std::string DeathSting;
-    std::string HighScoreSting;
-    std::string Ambience;
-    std::string TurretOneShot;
+    engine::AudioClipRef GameplayMusic;
+    engine::AudioClipRef ResultsMusic;
+    engine::AudioClipRef DeathSting;
+    engine::AudioClipRef HighScoreSting;
+    engine::AudioClipRef Ambience;
+    engine::AudioClipRef TurretOneShot;
     float TurretOneShotVolume = 1.0f;
 
     static std::string PathFor(Environment environment);

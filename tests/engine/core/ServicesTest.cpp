@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,52 @@ TEST_F(Services, RandomIsReproducibleBySeedAndScriptable) {
     EXPECT_EQ(engine::Random::Range(0, 10), 2);
     EXPECT_EQ(engine::Random::Range(0, 10), 9) << "scripted ints are clamped into the range";
     EXPECT_EQ(engine::Random::Range(0, 10), 2) << "the script cycles";
+}
+
+// A launch's seed reaches the source in use and every app made after it; the built-in seed comes back after.
+class LaunchSeed : public Services {
+protected:
+    void TearDown() override { engine::Random::SeedLaunch(engine::SeededRandomSource::DefaultSeed); }
+
+    static std::vector<int> FirstDraws() {
+        std::vector<int> values;
+        for (int i = 0; i < 4; ++i) {
+            values.push_back(engine::Random::Range(0, 2147483647));
+        }
+        return values;
+    }
+};
+
+TEST_F(LaunchSeed, AGivenSeedReplaysAndEntropySeedsDiffer) {
+    EXPECT_EQ(engine::Random::SeedLaunch(77u), 77u);
+    const auto given = FirstDraws();
+    std::vector<int> laterApp;
+    {
+        engine::App later;
+        laterApp = FirstDraws();
+    }
+    EXPECT_EQ(laterApp, given) << "an app made after the launch was seeded starts from the launch's seed";
+    EXPECT_EQ(engine::Random::LaunchSeed(), 77u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "The random source starts from seed 77"));
+
+    const std::uint32_t first = engine::Random::SeedFromEntropy();
+    const auto firstDraws = FirstDraws();
+    const std::uint32_t second = engine::Random::SeedFromEntropy();
+    EXPECT_NE(first, second);
+    EXPECT_NE(FirstDraws(), firstDraws);
+    engine::Random::SeedLaunch(first);
+    EXPECT_EQ(FirstDraws(), firstDraws) << "an entropy seed replays when given back";
+}
+
+TEST(LaunchSeedText, OnlyAPlainDecimalOfThirtyTwoBitsIsASeed) {
+    const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
+        {"0", 0u},          {"42", 42u}, {"4294967295", 4294967295u},
+        {"4294967296", {}}, {"-1", {}},  {"", {}},
+        {"12x", {}},        {" 7", {}},  {"+7", {}},
+    };
+    for (const auto& [text, seed] : cases) {
+        EXPECT_EQ(engine::Random::ParseSeed(text), seed) << '"' << text << '"';
+    }
 }
 
 struct Table {

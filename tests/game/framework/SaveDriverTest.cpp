@@ -46,6 +46,12 @@ protected:
         return record && record->player ? record->player->CoinCount : 0xFFFFFFFFu;
     }
 
+    // What the last persist wrote: what the next launch reads.
+    std::uint32_t PersistedCoins() const {
+        const auto record = save_test::DecodeRecord(engine::MemoryStore(store->persisted));
+        return record && record->player ? record->player->CoinCount : 0xFFFFFFFFu;
+    }
+
     save_test::CountingStore* store = nullptr;
 
 private:
@@ -133,25 +139,43 @@ TEST_F(SaveDriverTest, OnTheScenesRunnerTheSaveIsSpreadOverFramesWithTheRealWork
     EXPECT_EQ(StoredCoins(), 321u);
 }
 
-TEST_F(SaveDriverTest, StoppingTheRunnersRoutinesClearsTheGuardAndAsksForASave) {
+// The pause screen's restart stops every routine of the runner and a scene change destroys it; either way
+// the record that was being written piece by piece is replaced at once by the whole current one.
+TEST_F(SaveDriverTest, AStopOrASceneChangeInTheMiddleOfASpreadOutSaveWritesTheWholeRecordAtOnce) {
     save_test::ScriptedWorker worker;
     worker.immediate = true;
     SaveLoadManager::SetWorker(worker.AsWorker());
+    LoadScene("Climb", [](engine::Scene&) {});
     auto& runner = MakeWith<game::QRoutine>("runner");
+    PlayerManager::Instance().CoinCount = 17;
+    SaveLoadManager::Save(true);
+    PlayerManager::Instance().UnlockedTreasure = {game::Treasure::KeyRing, game::Treasure::SlimeMoon};
+
+    PlayerManager::Instance().CoinCount = 321;
     SaveLoadManager::Save(false);
-    Step();
+    Step(3);
     ASSERT_TRUE(SaveLoadManager::Saving());
+    const int before = store->saves;
     runner.StopAllRoutines();
     EXPECT_FALSE(SaveLoadManager::Saving());
-    EXPECT_EQ(QDataLoader::framesTillSave, 10);
+    EXPECT_EQ(store->saves, before + 1);
+    EXPECT_EQ(PersistedCoins(), 321u);
+    EXPECT_EQ(QDataLoader::framesTillSave, 0);
 
+    PlayerManager::Instance().CoinCount = 654;
     SaveLoadManager::Save(false); // a later save is not blocked
-    EXPECT_TRUE(SaveLoadManager::Saving());
-    engine::DestroyImmediate(runner.gameObject()); // the runner goes with its scene
+    Step(3);
+    ASSERT_TRUE(SaveLoadManager::Saving());
+    LoadScene("Next", [](engine::Scene&) {}); // the runner goes with its scene
     EXPECT_FALSE(SaveLoadManager::Saving());
+    EXPECT_EQ(PersistedCoins(), 654u);
+    SaveLoadManager::Load();
+    EXPECT_EQ(PlayerManager::Instance().CoinCount, 654u);
+    EXPECT_EQ(PlayerManager::Instance().UnlockedTreasure.size(), 2u);
+
     SaveLoadManager::Save(false); // no runner: written at once
     EXPECT_FALSE(SaveLoadManager::Saving());
-    EXPECT_NE(StoredCoins(), 0xFFFFFFFFu);
+    EXPECT_EQ(StoredCoins(), 654u);
 }
 
 TEST_F(SaveDriverTest, SaveImmediateIfSavingStopsTheRunnersRoutine) {

@@ -20,15 +20,30 @@
 
 namespace save_test {
 
-// A memory store that counts how often it was made persistent.
+// A memory store that counts how often it was made persistent and keeps what it last made persistent.
 class CountingStore final : public engine::MemoryStore {
 public:
     bool Save() override {
         ++saves;
+        persisted = Contents();
         return true;
     }
     int saves = 0;
+    engine::StoreContents persisted;
 };
+
+// The record a store holds, decoded; null when it does not decode.
+inline std::unique_ptr<game::SaveLoadManager> DecodeRecord(const engine::KeyValueStore& store) {
+    const auto stored = game::SaveStorage::Read(store);
+    if (!stored.text) {
+        return nullptr;
+    }
+    const auto bytes = game::Base64::Decode(*stored.text);
+    if (!bytes) {
+        return nullptr;
+    }
+    return game::Utilities::ByteArrayToObject<game::SaveLoadManager>(*bytes).object;
+}
 
 // A routine runner driven by hand: Frame() runs one step of every routine, StopAll() stops them the way a
 // runner that is destroyed would.
@@ -140,16 +155,10 @@ protected:
     }
 
     // The record the store holds now, decoded; null when it does not decode.
-    std::unique_ptr<game::SaveLoadManager> StoredRecord() const {
-        const auto stored = game::SaveStorage::Read(*store);
-        if (!stored.text) {
-            return nullptr;
-        }
-        const auto bytes = game::Base64::Decode(*stored.text);
-        if (!bytes) {
-            return nullptr;
-        }
-        return game::Utilities::ByteArrayToObject<game::SaveLoadManager>(*bytes).object;
+    std::unique_ptr<game::SaveLoadManager> StoredRecord() const { return DecodeRecord(*store); }
+    // The record of what was last made persistent: what the next launch reads.
+    std::unique_ptr<game::SaveLoadManager> PersistedRecord() const {
+        return DecodeRecord(engine::MemoryStore(store->persisted));
     }
 
     std::vector<std::filesystem::path> UnreadableCopies() const {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -686,18 +687,95 @@ TEST_F(SaveLoadManagerTest, BytesOfAStoppedSaveAreNeverWritten) {
     EXPECT_EQ(StoredRecord()->player->CoinCount, 3u);
 }
 
-TEST_F(SaveLoadManagerTest, ARunnerThatStopsTheSaveClearsTheGuardAndAsksForAnotherSave) {
+TEST_F(SaveLoadManagerTest, ARunnerThatStopsTheSaveClearsTheGuardAndSavesTheWholeRecordAtOnce) {
     SaveLoadManager::Save(false);
     worker.Deliver(0);
     host->Frame();
     host->StopAll();
     EXPECT_FALSE(SaveLoadManager::Saving());
-    EXPECT_EQ(game::QDataLoader::framesTillSave, 10);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "stopped before it finished"));
-    EXPECT_EQ(store->saves, 0);
+    EXPECT_EQ(store->saves, 1);
+    EXPECT_NE(PersistedRecord(), nullptr);
+    EXPECT_EQ(game::QDataLoader::framesTillSave, 0) << "already written: nothing more to ask for";
 
     SaveLoadManager::Save(true); // not blocked for the rest of the run
-    EXPECT_EQ(store->saves, 1);
+    EXPECT_EQ(store->saves, 2);
+}
+
+// A spread-out save of a longer record than the stored one, stopped by its runner after a number of frames
+// of writing (0: the worker has not delivered; 1: the count and the first piece; then the middle; then every
+// piece but not yet persisted). What is persisted and what loads is always one whole record: the new one.
+TEST_F(SaveLoadManagerTest, ASaveStoppedByItsRunnerAtAnyPointLeavesOneWholeRecordNeverAMix) {
+    enum class Then { Persist, Load };
+    constexpr int Middle = -2;
+    constexpr int Last = -1;
+    struct Case {
+        const char* name;
+        Then then;
+        int framesOfWriting;
+    };
+    const Case cases[] = {
+        {"persist before the worker delivers", Then::Persist, 0},
+        {"persist after the first piece", Then::Persist, 1},
+        {"persist in the middle", Then::Persist, Middle},
+        {"persist after the last piece", Then::Persist, Last},
+        {"load before the worker delivers", Then::Load, 0},
+        {"load after the first piece", Then::Load, 1},
+        {"load in the middle", Then::Load, Middle},
+        {"load after the last piece", Then::Load, Last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoadManager::ResetForTesting();
+        worker.started.clear();
+        store->DeleteAll();
+        PlayerManager::SetInstance(std::make_shared<PlayerManager>());
+        PlayerManager::Instance().CoinCount = 5;
+        SaveLoadManager::Save(true);
+        const int oldPieces = store->GetInt("length");
+        const int savesBefore = store->saves;
+
+        Play(PlayerManager::Instance()); // a longer record than the stored one
+        const SaveLoadManager newer = SaveLoadManager::Capture();
+        const int pieces =
+            SaveStorage::PieceCount(game::Base64::Encode(game::Utilities::ObjectToByteArray(newer)).size());
+        ASSERT_GT(pieces, oldPieces);
+        const int frames = c.framesOfWriting == Last     ? pieces
+                           : c.framesOfWriting == Middle ? pieces / 2
+                                                         : c.framesOfWriting;
+        SaveLoadManager::Save(false);
+        if (frames > 0) {
+            worker.Deliver(0);
+        }
+        for (int frame = 0; frame < frames; ++frame) {
+            host->Frame();
+        }
+        EXPECT_EQ(store->saves, savesBefore) << "the spread-out save has not persisted yet";
+        ASSERT_TRUE(SaveLoadManager::Saving());
+        host->StopAll();
+        EXPECT_FALSE(SaveLoadManager::Saving());
+        EXPECT_EQ(host->Running(), 0u);
+
+        if (c.then == Then::Persist) {
+            SaveLoadManager::PersistStore();
+            const auto persisted = PersistedRecord();
+            ASSERT_NE(persisted, nullptr) << "the next launch would reset the profile";
+            EXPECT_TRUE(SameRecord(*persisted, newer));
+        } else {
+            SaveLoadManager::Load();
+            EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "starting over"));
+            EXPECT_TRUE(SameRecord(SaveLoadManager::Capture(), newer));
+        }
+        // The stopped save's worker delivers late and the runner goes on: nothing more is written.
+        const auto written = store->Contents();
+        worker.Deliver(0);
+        for (int i = 0; i < 5; ++i) {
+            host->Frame();
+        }
+        EXPECT_EQ(store->Contents(), written);
+        ASSERT_NE(StoredRecord(), nullptr);
+        EXPECT_TRUE(SameRecord(*StoredRecord(), newer));
+    }
 }
 
 TEST_F(SaveLoadManagerTest, AForcedRequestWaitingOnAStoppedSaveIsWrittenAtOnce) {
@@ -728,6 +806,53 @@ TEST_F(SaveLoadManagerTest, ALoadDuringASaveLeavesTheProfileInPlace) {
     SaveLoadManager::Load();
     EXPECT_EQ(PlayerManager::SharedInstance(), profile);
     EXPECT_EQ(PlayerManager::Instance().CoinCount, 50u);
+}
+
+// Mid-write the store holds the new count beside older pieces, which does not decode: a load then must not
+// read it at all, let alone reset the profile.
+TEST_F(SaveLoadManagerTest, ALoadWhileARecordOfAnotherLengthIsBeingWrittenReadsNothingAndResetsNothing) {
+    SaveLoadManager::Save(true);
+    store->SetInt("SEEN_GDPR", 1);
+    Play(PlayerManager::Instance());
+    SaveLoadManager::Save(false);
+    worker.Deliver(0);
+    host->Frame();
+    host->Frame();
+    ASSERT_NE(store->GetInt("length"), SaveStorage::PieceCount(0));
+    const auto profile = PlayerManager::SharedInstance();
+    const auto before = store->Contents();
+
+    SaveLoadManager::Load();
+    EXPECT_EQ(PlayerManager::SharedInstance(), profile);
+    EXPECT_EQ(PlayerManager::Instance().CoinCount, 431u);
+    EXPECT_EQ(store->Contents(), before) << "no reset wiped the store";
+    EXPECT_TRUE(UnreadableCopies().empty());
+    EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "cannot be read"));
+
+    for (int i = 0; i < 10000 && SaveLoadManager::Saving(); ++i) {
+        host->Frame();
+    }
+    ASSERT_NE(StoredRecord(), nullptr);
+    EXPECT_EQ(StoredRecord()->player->CoinCount, 431u);
+}
+
+TEST_F(SaveLoadManagerTest, AWorkerThatCannotStartFreesTheGuardAndTheRecordIsSavedAtOnce) {
+    SaveLoadManager::SetWorker([](std::shared_ptr<game::SaveHandOver>) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    Play(PlayerManager::Instance());
+    SaveLoadManager::Save(false);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "could not start"));
+    EXPECT_FALSE(SaveLoadManager::Saving());
+    EXPECT_EQ(host->Running(), 0u);
+    EXPECT_EQ(store->saves, 1);
+    ASSERT_NE(StoredRecord(), nullptr);
+    EXPECT_EQ(StoredRecord()->player->CoinCount, 431u);
+
+    PlayerManager::Instance().CoinCount = 6;
+    SaveLoadManager::Save(false); // the guard is free: not merely queued
+    EXPECT_FALSE(SaveLoadManager::HasPendingSave());
+    EXPECT_EQ(StoredRecord()->player->CoinCount, 6u);
 }
 
 TEST_F(SaveLoadManagerTest, AResetDuringASaveStopsItAndInstallsTheFreshProfile) {

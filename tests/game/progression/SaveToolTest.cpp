@@ -78,9 +78,34 @@ TEST_F(SaveToolTest, DumpWithoutAStoreOrOfABrokenStoreFileFails) {
     EXPECT_EQ(ReadText(folder / "store.json"), "{not json"); // not moved aside by a dump
 }
 
+// The mission order of a profile that `new` writes into the named subfolder.
+nlohmann::json NewMissionOrder(const fs::path& folder, const std::string& options) {
+    const std::string dir = "--data-dir '" + folder.string() + "' ";
+    EXPECT_EQ(Tool(dir + options + "new").exitCode, 0);
+    const ToolRun dump = Tool(dir + "dump");
+    EXPECT_EQ(dump.exitCode, 0);
+    const auto record = nlohmann::json::parse(dump.out);
+    nlohmann::json order = nlohmann::json::array();
+    for (const auto& mission : record["player"]["MissionList"]) {
+        order.push_back(mission["Name"]);
+    }
+    return order;
+}
+
+TEST_F(SaveToolTest, EachNewProfileHasItsOwnMissionOrderUnlessASeedIsGiven) {
+    const auto first = NewMissionOrder(folder / "a", "");
+    const auto second = NewMissionOrder(folder / "b", "");
+    ASSERT_EQ(first.size(), 48u);
+    EXPECT_NE(first, second) << "two players meet their missions in different orders";
+
+    const auto seeded = NewMissionOrder(folder / "c", "--seed 1234 ");
+    EXPECT_EQ(NewMissionOrder(folder / "d", "--seed 1234 "), seeded);
+    EXPECT_EQ(ReadText(folder / "c" / "store.json"), ReadText(folder / "d" / "store.json"));
+}
+
 TEST_F(SaveToolTest, BadArgumentsPrintTheUsageAndExitTwo) {
-    for (const char* arguments :
-         {"", "erase", "--data-dir", "new dump", "--data-dir '' new", "--bogus new"}) {
+    for (const char* arguments : {"", "erase", "--data-dir", "new dump", "--data-dir '' new", "--bogus new",
+                                  "--seed", "--seed x new", "--seed -3 new"}) {
         EXPECT_EQ(Tool(arguments).exitCode, 2) << arguments;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/framework/QDebugManager.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/ProfileFixture.h"
@@ -8,6 +9,9 @@
 #include "game/runtime/QPortalManager.h"
 #include "game/runtime/QWorldManager.h"
 #include "game/world/World.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -59,6 +63,22 @@ TEST_F(ProfileTest, AWorldSeedComesFromTheSwitchOrTheEngineAndIsLogged) {
     const int drawn = game::QWorldManager::SeedSharedRandom();
     EXPECT_GE(drawn, 0);
     EXPECT_EQ(game::QWorldManager::DebugSeed, drawn);
+}
+
+// A launch as the programs start one: an app, then the launch seed, then the first world's seed.
+int FirstWorldSeedOfALaunch(std::optional<std::uint32_t> given) {
+    engine::App app;
+    engine::Random::SeedLaunch(given);
+    return game::QWorldManager::SeedSharedRandom();
+}
+
+TEST_F(ProfileTest, EachLaunchDrawsItsOwnFirstWorldUnlessASeedIsGiven) {
+    engine::ScopedLogCapture capture;
+    const int first = FirstWorldSeedOfALaunch(std::nullopt);
+    const int second = FirstWorldSeedOfALaunch(std::nullopt);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(FirstWorldSeedOfALaunch(99u), FirstWorldSeedOfALaunch(99u));
+    engine::Random::SeedLaunch(engine::SeededRandomSource::DefaultSeed);
 }
 
 TEST_F(ProfileTest, ThePortalArrivalAnnouncesThePortalExceptAfterTheTutorial) {

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// The platform's collector of unreferenced memory. Ownership here is explicit, so a collection has
+// nothing to do but say it ran.
+class GC {
+public:
+    static void Collect();
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Button;
+class Image;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace game::content {
+
+// A root canvas over the whole screen at the given drawing order.
+engine::GameObject& MakeScreenCanvas(const std::string& name, int sortingOrder);
+// An image filling its parent's rectangle.
+engine::Image& MakeFullScreenImage(const std::string& name, engine::Transform& parent, const engine::Color& color);
+// A centred text showing a term.
+engine::Text& MakeTermText(const std::string& name, engine::Transform& parent, const std::string& term, float size);
+// A button with a term for its label, centred on a point of the parent (in canvas units from its centre).
+engine::Button& MakeButton(const std::string& name, engine::Transform& parent, const std::string& term,
+                           float x, float y, std::function<void()> onClick);
+// A plain screen: a canvas with a coloured backdrop and a title term; the screen's root object.
+engine::GameObject& MakePlainScreen(const std::string& name, const std::string& titleTerm,
+                                    const engine::Color& backdrop);
+
+} // namespace game::content

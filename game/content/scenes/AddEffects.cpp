@@ -1,0 +1,7 @@
+#include "game/content/scenes/GameplayScene.h"
+
+namespace game::content {
+
+void AddEffects(GameplaySceneParts&) {}
+
+} // namespace game::content

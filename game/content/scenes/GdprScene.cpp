@@ -1,0 +1,49 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "game/content/UiLayout.h"
+#include "game/content/scenes/SceneBuilders.h"
+#include "game/progression/SaveLoadManager.h"
+#include "game/services/SkipScene.h"
+
+namespace game::content {
+
+namespace {
+
+constexpr const char* AcceptButtonName = "Accept Button";
+
+void Accept(GDPRFinished& finished) {
+    finished.OnGDPRScreenFinished();
+    SaveLoadManager::PersistStore();
+    engine::SceneManager::LoadScene("Splash");
+}
+
+} // namespace
+
+void BuildGdprScene(engine::Scene&) {
+    AddPersistentManagers();
+    engine::GameObject& gate = engine::GameObject::Create("Agreement Gate");
+    gate.AddComponent<SkipScene>();
+    GDPRFinished& finished = gate.AddComponent<GDPRFinished>();
+
+    engine::GameObject& screen = MakePlainScreen("Agreement Screen", "Menus/Agreement",
+                                                 engine::Color::FromBytes(28, 36, 52));
+    engine::Ref<GDPRFinished> accepting = &finished;
+    MakeButton(AcceptButtonName, screen.transform(), "Menus/Accept", 0, -500, [accepting] {
+        if (accepting) {
+            Accept(*accepting);
+        }
+    });
+}
+
+bool PressAgreementAccept() {
+    auto* button = engine::GameObject::Find(AcceptButtonName);
+    auto* accept = button != nullptr ? button->GetComponent<engine::Button>() : nullptr;
+    if (accept == nullptr) {
+        return false;
+    }
+    accept->onClick.Invoke();
+    return true;
+}
+
+} // namespace game::content
