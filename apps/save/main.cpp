@@ -1,5 +1,7 @@
 // blockclimb-save: the maintainer's tool for the profile record of a data folder.
-//   blockclimb-save [--data-dir DIR] [--seed S] new   writes a fresh profile record as a first launch does
+//   blockclimb-save [--data-dir DIR] [--seed S] [--force] new
+//                                                     writes a fresh profile record as a first launch does;
+//                                                     a profile already there only goes with --force
 //   blockclimb-save [--data-dir DIR] dump             prints the decoded record as JSON, or why it fails
 
 #include "engine/core/Log.h"
@@ -9,7 +11,9 @@
 #include "game/progression/PlayerManager.h"
 #include "game/progression/SaveLoadManager.h"
 #include "game/progression/SaveRecordJson.h"
+#include "game/progression/SaveStorage.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -20,14 +24,33 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: blockclimb-save [--data-dir DIR] [--seed S] new|dump\n"
-                 "  new   write a fresh profile record as a first launch does (--seed S: its mission order)\n"
-                 "  dump  print the decoded record as JSON (exit 1 when it cannot be read)\n";
+    std::cerr
+        << "usage: blockclimb-save [--data-dir DIR] [--seed S] [--force] new|dump\n"
+           "  new   write a fresh profile record as a first launch does (--seed S: its mission order);\n"
+           "        a profile already in the folder is replaced only with --force, and kept aside\n"
+           "  dump  print the decoded record as JSON (exit 1 when it cannot be read)\n";
     return 2;
 }
 
-int WriteNew() {
+int WriteNew(bool force) {
     engine::Store::Install(engine::FileStore::OpenDefault());
+    const game::SaveStorage::Stored held = game::SaveStorage::Read(engine::Store::Current());
+    if (held.present) {
+        if (!force) {
+            std::cerr << "The folder " << engine::Application::DataFolder().string()
+                      << " already holds a profile; give --force to replace it (the old one is kept aside)\n";
+            return 1;
+        }
+        const std::string text = held.text ? *held.text : held.salvage;
+        if (!text.empty()) {
+            const auto kept = game::SaveStorage::KeepAside(text);
+            if (!kept) {
+                std::cerr << "The old profile could not be kept aside; nothing was replaced\n";
+                return 1;
+            }
+            std::cout << "The old profile record is kept in " << kept->string() << "\n";
+        }
+    }
     // A first launch: the load finds no record and resets to a fresh one.
     engine::Store::Current().DeleteAll();
     game::SaveLoadManager::Load();
@@ -69,6 +92,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string command;
     std::optional<std::uint32_t> seed;
+    bool force = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--data-dir") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
@@ -80,6 +104,8 @@ int main(int argc, char** argv) {
             if (!seed) {
                 return Usage();
             }
+        } else if (arguments[i] == "--force") {
+            force = true;
         } else if (command.empty() && (arguments[i] == "new" || arguments[i] == "dump")) {
             command = arguments[i];
         } else {
@@ -88,7 +114,7 @@ int main(int argc, char** argv) {
     }
     engine::Random::SeedLaunch(seed);
     if (command == "new") {
-        return WriteNew();
+        return WriteNew(force);
     }
     if (command == "dump") {
         return Dump();

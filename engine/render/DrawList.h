@@ -33,6 +33,7 @@ struct DrawItem {
     bool flipY = false;
     Color color = Color::White();
     SpriteShape shape = SpriteShape::Rectangle;
+    SpriteMark mark = SpriteMark::None;
     std::string sprite;
     bool placeholder = false;
 

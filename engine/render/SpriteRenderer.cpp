@@ -23,6 +23,7 @@ bool SpriteRenderer::BuildDrawItem(DrawItem& item) const {
     item.flipY = item.flipY != flipY_;
     item.color = info_.color * GetColor();
     item.shape = info_.shape;
+    item.mark = info_.mark;
     item.sprite = sprite_;
     item.placeholder = info_.placeholder;
     return true;

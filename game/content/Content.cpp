@@ -1,10 +1,14 @@
 #include "game/content/Content.h"
 
+#include "game/content/WorldContent.h"
+#include "game/content/feedback/FeedbackContent.h"
 #include "game/content/scenes/SceneBuilders.h"
 
 namespace game::content {
 
 void RegisterContent() {
+    RegisterWorldContent();
+    RegisterFeedbackContent();
     RegisterPrefabs();
     RegisterScenes();
 }

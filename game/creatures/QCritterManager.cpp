@@ -95,6 +95,9 @@ void QCritterManager::HideCrittersWithFlash() {
     }
 }
 
+// The wild critters themselves come with the creatures.
+void QCritterManager::SpawnCritterAt(int, int) {}
+
 void QCritterManager::HandleCritterFallAt(int, int) {}
 
 void QCritterManager::ReleaseFollower(Critter critter) {

@@ -29,6 +29,8 @@ public:
     QCritter* GetCritter(Critter critter) const;
     // Stops the followers and hides them.
     void HideCrittersWithFlash();
+    // A wild critter on the spawn cell of the world view's window.
+    void SpawnCritterAt(int x, int y);
     // Tells the wild critters that the block at the cell fell away.
     void HandleCritterFallAt(int x, int y);
     // Removes the follower of that kind, announcing it first; nothing when there is none.

@@ -3,7 +3,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/store/AtomicFile.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/Base64.h"
@@ -14,7 +13,6 @@
 #include "game/services/AdManager.h"
 #include "game/services/QGameCenterManager.h"
 
-#include <chrono>
 #include <map>
 #include <thread>
 
@@ -305,29 +303,6 @@ void Install(const SaveLoadManager& record) {
     QGameCenterManager::CaveCleared = record.caveCleared;
 }
 
-std::int64_t UnixTime() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Keeps an unreadable record's text beside the store before a reset wipes it, so it can be recovered.
-void CopyAside(const std::string& text) {
-    const std::filesystem::path folder = engine::Application::DataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string stem = (folder / ("store.unreadable-" + std::to_string(UnixTime()))).string();
-    std::filesystem::path target = stem + ".txt";
-    for (int n = 1; std::filesystem::exists(target, error); ++n) {
-        target = stem + "-" + std::to_string(n) + ".txt";
-    }
-    if (!engine::WriteFileAtomically(target, text)) {
-        engine::Log::Error("The unreadable profile record could not be kept; it is lost with the reset");
-        return;
-    }
-    engine::Log::Warning(engine::Format("The unreadable profile record was kept in {0}", target.string()));
-}
-
 // Installs the stored record. A record that cannot be read resets the profile when allowed; false when it
 // could not be read and no reset was allowed. While a save holds the guard nothing is read at all: the
 // store may hold half of its record, and the profile in memory is newer than anything stored.
@@ -361,7 +336,7 @@ bool LoadStored(bool allowReset) {
             engine::Log::Error(
                 engine::Format("The stored profile cannot be read ({0}); starting over", problem));
             if (!unreadable.empty()) {
-                CopyAside(unreadable);
+                SaveStorage::KeepAside(unreadable);
             }
         } else {
             engine::Log::Info("No profile is stored; starting with a fresh one");

@@ -254,6 +254,24 @@ bool InRange(std::int32_t value, int count) {
     return value >= 0 && value < count;
 }
 
+// The starting character is always owned, and only what is owned can be worn.
+void RepairWorn(PlayerManager& p, Repairs& repairs) {
+    constexpr auto starter = PlayableCharacter::Tuskar;
+    if (!p.UnlockedCharacters.Get(static_cast<int>(starter))) {
+        p.UnlockedCharacters.Set(static_cast<int>(starter), true);
+        repairs.Note(engine::Format("the starting character {0} owned again", ToString(starter)));
+    }
+    if (!p.UnlockedCharacters.Get(static_cast<int>(p.activeCharacter))) {
+        repairs.Note(engine::Format("character {0} is not owned; {1} is active", ToString(p.activeCharacter),
+                                    ToString(starter)));
+        p.activeCharacter = starter;
+    }
+    if (!p.UnlockedHats.Get(static_cast<int>(p.equippedHat))) {
+        repairs.Note(engine::Format("hat {0} is not owned; taken off", ToString(p.equippedHat)));
+        p.equippedHat = Hat::None;
+    }
+}
+
 std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) {
     ExpectClass(v, "PlayerManager");
     auto p = std::make_shared<PlayerManager>(PlayerManager::WithoutRoster{});
@@ -330,6 +348,7 @@ std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) 
     // No critter and no hat are always owned.
     p->UnlockedCritters.Set(static_cast<int>(Critter::None), true);
     p->UnlockedHats.Set(static_cast<int>(Hat::None), true);
+    RepairWorn(*p, repairs);
 
     const auto crittersRef = v.Reference("activeCritters");
     const auto critters = crittersRef ? ReadInt32Array(v.graph(), *crittersRef) : std::vector<std::int32_t>{};

@@ -3,6 +3,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ public:
         std::string salvage;
     };
     static Stored Read(const engine::KeyValueStore& store);
+
+    // Keeps a record's text beside the store, as "store.unreadable-<unix time>.txt" in the data folder,
+    // before whatever would lose it; logs where. None when it could not be written.
+    static std::optional<std::filesystem::path> KeepAside(std::string_view text);
 };
 
 // Writes one record piece by piece, one step per frame: the first step stores "length" and piece 0, each

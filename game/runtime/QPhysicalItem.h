@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/world/BlockTypes.h"
 
 namespace game {
 
@@ -11,6 +12,8 @@ public:
         X = x;
         Y = y;
     }
+    // What the cell holds now; a SecretRoom item reads as the key or the door it shows.
+    BlockItem GetItem() const;
 
     int X = 0;
     int Y = 0;

@@ -196,6 +196,7 @@ std::vector<World::ColumnMove> World::DestroyBlock(int x, int y) {
     for (int k = 0; y + k + 1 < grid.Height(); ++k) {
         const int from = y + k + 1;
         const int to = y + k;
+        QHazardBlock* hazard = nullptr;
         if (worldManager != nullptr) {
             // Every item object that comes down is told its new cell.
             if (engine::GameObject* item = worldManager->InspectItem(x, from)) {
@@ -203,9 +204,16 @@ std::vector<World::ColumnMove> World::DestroyBlock(int x, int y) {
                     physical->MoveTo(x, to);
                 }
             }
+            if (const engine::GameObject* object = worldManager->InspectBlock(x, from)) {
+                hazard = object->GetComponentInChildren<QHazardBlock>();
+            }
             worldManager->MoveBlock(x, from, x, to, k);
         }
         grid.At(x, to) = std::move(grid.At(x, from));
+        // The record moved now, its object only after its delay: the hazard must write the record it shows.
+        if (hazard != nullptr && hazard->currentData() != nullptr) {
+            hazard->FollowRecord(grid.At(x, to));
+        }
         moves.push_back({from, to, k});
         emptied = from;
         top = to;

@@ -47,6 +47,8 @@ public:
     // The context the profile gives a new world.
     static GenerationContext ContextFromProfile();
 
+    // The view that shows this world; none for worlds built without one.
+    QWorldManager* View() const { return worldManager; }
     Map& CurrentMap();
     const Map& HomeMap() const { return homeMap; }
     const std::vector<Map>& SecretRoomMaps() const { return secretRoomMaps; }

@@ -1,7 +1,60 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/UiLayout.h"
+#include "game/content/feedback/EffectTemplates.h"
+#include "game/content/feedback/GameSounds.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/feedback/QBackgroundForegroundManager.h"
+#include "game/feedback/QEffectsPool.h"
+#include "game/feedback/QScreenFlasher.h"
+#include "game/feedback/QTextSlammer.h"
+#include "game/feedback/QZubAudioManager.h"
 
 namespace game::content {
 
-void AddEffects(GameplaySceneParts&) {}
+namespace {
+
+constexpr int kVignetteOrder = 1;
+constexpr int kBannerOrder = 40;
+constexpr int kFlashOrder = 90;
+
+void AddSoundAndEffects() {
+    // Both load the picked environment's records when they start, after the world view has picked it,
+    // and the pools stand before the player takes its shield.
+    engine::GameObject& effects = engine::GameObject::Create("Effects");
+    AssignGameplaySounds(effects.AddComponent<QZubAudioManager>());
+    AssignEffectTemplates(effects.AddComponent<QEffectsPool>());
+}
+
+void AddScenery() {
+    engine::GameObject& vignetteCanvas = MakeScreenCanvas("Vignette Canvas", kVignetteOrder);
+    engine::Image& vignette = MakeFullScreenImage("Vignette", vignetteCanvas.transform(), engine::Color::White());
+    vignette.SetRaycastTarget(false);
+    vignette.gameObject().SetActive(false);
+    engine::GameObject& scenery = engine::GameObject::Create("Scenery");
+    scenery.AddComponent<QBackgroundForegroundManager>().vignetteSprite = vignette;
+}
+
+void AddScreenEffects() {
+    engine::GameObject& bannerCanvas = MakeScreenCanvas("Banner Canvas", kBannerOrder);
+    engine::Text& banner = MakeTermText("Banner", bannerCanvas.transform(), "-", 120);
+    banner.gameObject().SetActive(false);
+    bannerCanvas.AddComponent<QTextSlammer>().text = banner;
+
+    engine::GameObject& flashCanvas = MakeScreenCanvas("Flash Canvas", kFlashOrder);
+    engine::Image& flash = MakeFullScreenImage("Flash", flashCanvas.transform(), engine::Color::White());
+    flash.SetRaycastTarget(false);
+    flash.gameObject().SetActive(false);
+    flashCanvas.AddComponent<QScreenFlasher>().flashImage = flash;
+}
+
+} // namespace
+
+void AddEffects(GameplaySceneParts&) {
+    AddSoundAndEffects();
+    AddScenery();
+    AddScreenEffects();
+}
 
 } // namespace game::content

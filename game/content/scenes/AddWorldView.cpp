@@ -1,7 +1,10 @@
 #include "game/content/scenes/GameplayScene.h"
+#include "game/content/scenes/WorldViewObjects.h"
 
 namespace game::content {
 
-void AddWorldView(GameplaySceneParts&) {}
+void AddWorldView(GameplaySceneParts& parts) {
+    AddWorldViewObjects(parts);
+}
 
 } // namespace game::content

@@ -384,6 +384,7 @@ struct Repair {
     const char* name;
     std::function<void(Graph&)> damage;
     std::function<void(const PlayerManager&)> check;
+    const char* note = "was repaired";
 };
 
 void PrintTo(const Repair& repair, std::ostream* out) {
@@ -404,6 +405,7 @@ TEST_P(SaveRepairTest, ADecodedRecordIsRepairedNotTrusted) {
     EXPECT_EQ(p.CoinCount, 431u); // loaded, not reset
     GetParam().check(p);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "was repaired"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, GetParam().note)) << GetParam().note;
     EXPECT_TRUE(UnreadableCopies().empty());
 }
 
@@ -428,6 +430,16 @@ ClassObject& BitsOf(Graph& graph, int which) {
         }
     }
     throw std::runtime_error("no bit array");
+}
+
+void SetWords(Graph& graph, int which, std::vector<std::int32_t> words) {
+    auto& array =
+        *graph.Get<PrimitiveArray>(std::get<Ref>(MemberNamed(BitsOf(graph, which), "m_array").value));
+    array.items.assign(words.begin(), words.end());
+}
+
+std::int32_t Bit(auto value) {
+    return std::int32_t{1} << static_cast<int>(value);
 }
 
 using game::Critter;
@@ -494,6 +506,30 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(p.activeCharacter, game::PlayableCharacter::Tuskar);
                    EXPECT_EQ(p.equippedHat, game::Hat::None);
                }},
+        Repair{"NoCharacterOwned", [](Graph& g) { SetWords(g, 0, {0}); },
+               [](const PlayerManager& p) {
+                   EXPECT_EQ(p.UnlockedCharacters.Count(), 1);
+                   EXPECT_TRUE(p.UnlockedCharacters.Get(static_cast<int>(game::PlayableCharacter::Tuskar)));
+                   EXPECT_EQ(p.activeCharacter, game::PlayableCharacter::Tuskar);
+               },
+               "the starting character Tuskar owned again"},
+        Repair{"ActiveCharacterNotOwned",
+               [](Graph& g) {
+                   SetWords(g, 0,
+                            {Bit(game::PlayableCharacter::Tuskar) | Bit(game::PlayableCharacter::Zell)});
+               },
+               [](const PlayerManager& p) {
+                   EXPECT_EQ(p.activeCharacter, game::PlayableCharacter::Tuskar);
+                   EXPECT_TRUE(p.UnlockedCharacters.Get(static_cast<int>(game::PlayableCharacter::Zell)));
+                   EXPECT_EQ(p.equippedHat, game::Hat::Wobbo);
+               },
+               "character DashelIceSkater is not owned; Tuskar is active"},
+        Repair{"EquippedHatNotOwned", [](Graph& g) { SetWords(g, 2, {Bit(game::Hat::None)}); },
+               [](const PlayerManager& p) {
+                   EXPECT_EQ(p.equippedHat, game::Hat::None);
+                   EXPECT_EQ(p.activeCharacter, game::PlayableCharacter::DashelIceSkater);
+               },
+               "hat Wobbo is not owned; taken off"},
         Repair{"UnknownAndRepeatedTreasures",
                [](Graph& g) {
                    auto& list = ClassNamed(g, "System.Collections.Generic.List`1[[Treasure, BlockClimb, "

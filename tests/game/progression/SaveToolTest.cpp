@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,44 @@ TEST_F(SaveToolTest, DumpWithoutAStoreOrOfABrokenStoreFileFails) {
     std::ofstream(folder / "store.json") << "{not json";
     EXPECT_EQ(Tool(Dir() + "dump").exitCode, 1);
     EXPECT_EQ(ReadText(folder / "store.json"), "{not json"); // not moved aside by a dump
+}
+
+// The record text a store file holds: its pieces joined in order.
+std::string RecordText(const fs::path& storeFile) {
+    const auto store = nlohmann::json::parse(ReadText(storeFile));
+    std::string text;
+    for (int i = 0; i < store["ints"]["length"].get<int>(); ++i) {
+        text += store["strings"]["chunk_" + std::to_string(i)].get<std::string>();
+    }
+    return text;
+}
+
+std::vector<fs::path> KeptAside(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("store.unreadable-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    return kept;
+}
+
+TEST_F(SaveToolTest, NewReplacesAProfileOnlyWhenForcedAndThenKeepsTheOldOneAside) {
+    ASSERT_EQ(Tool(Dir() + "new").exitCode, 0);
+    const std::string before = ReadText(folder / "store.json");
+    const std::string oldRecord = RecordText(folder / "store.json");
+
+    EXPECT_EQ(Tool(Dir() + "new").exitCode, 1);
+    EXPECT_EQ(ReadText(folder / "store.json"), before);
+    EXPECT_TRUE(KeptAside(folder).empty());
+
+    const ToolRun forced = Tool(Dir() + "--force new");
+    ASSERT_EQ(forced.exitCode, 0);
+    EXPECT_NE(forced.out.find("kept in"), std::string::npos) << forced.out;
+    const auto kept = KeptAside(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadText(kept[0]), oldRecord);
+    EXPECT_NE(RecordText(folder / "store.json"), oldRecord) << "a fresh profile with its own mission order";
 }
 
 // The mission order of a profile that `new` writes into the named subfolder.

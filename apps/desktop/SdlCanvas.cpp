@@ -1,0 +1,209 @@
+#include "SdlCanvas.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace desktop {
+namespace {
+
+using engine::frontend::DrawCommand;
+using engine::frontend::DrawCommandList;
+
+// A resizing window asks for many sizes; past these the pictures are made afresh.
+constexpr std::size_t kMaxGlyphs = 6000;
+constexpr std::size_t kMaxFonts = 48;
+constexpr int kMaxFontSize = 600;
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Vertex MakeVertex(const engine::Vector2& at, const SDL_Color& color, float u, float v) {
+    return SDL_Vertex{{at.x, at.y}, color, {u, v}};
+}
+
+} // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), boldFontPath_(std::move(boldFontPath)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    std::error_code error;
+    fontUsable_ = ttfReady_ && std::filesystem::is_regular_file(fontPath_, error);
+    if (!ttfReady_) {
+        engine::Log::Error(
+            engine::Format("Text cannot be drawn: SDL_ttf did not start ({0})", TTF_GetError()));
+    } else if (!fontUsable_) {
+        engine::Log::Error(engine::Format("Font file \"{0}\" is missing; texts are drawn as boxes "
+                                          "(install fonts-dejavu-core)",
+                                          fontPath_));
+    }
+}
+
+SdlCanvas::~SdlCanvas() {
+    ForgetGlyphs();
+    for (const auto& [key, font] : fonts_) {
+        TTF_CloseFont(font);
+    }
+    if (ttfReady_) {
+        TTF_Quit();
+    }
+}
+
+void SdlCanvas::ForgetGlyphs() {
+    for (const auto& [key, glyph] : glyphs_) {
+        SDL_DestroyTexture(glyph.texture);
+    }
+    glyphs_.clear();
+}
+
+TTF_Font* SdlCanvas::Font(int size, bool bold, bool italic) {
+    if (!fontUsable_) {
+        return nullptr;
+    }
+    const FontKey key{size, bold, italic};
+    if (const auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    if (fonts_.size() >= kMaxFonts) {
+        ForgetGlyphs();
+        for (const auto& [old, font] : fonts_) {
+            TTF_CloseFont(font);
+        }
+        fonts_.clear();
+    }
+    std::error_code error;
+    const bool boldFile = bold && std::filesystem::is_regular_file(boldFontPath_, error);
+    TTF_Font* font = TTF_OpenFont((boldFile ? boldFontPath_ : fontPath_).c_str(), size);
+    if (font == nullptr) {
+        engine::Log::Error(engine::Format("Font \"{0}\" did not open ({1}); texts are drawn as boxes",
+                                          fontPath_, TTF_GetError()));
+        fontUsable_ = false;
+        return nullptr;
+    }
+    int style = TTF_STYLE_NORMAL;
+    if (bold && !boldFile) {
+        style |= TTF_STYLE_BOLD;
+    }
+    if (italic) {
+        style |= TTF_STYLE_ITALIC;
+    }
+    TTF_SetFontStyle(font, style);
+    fonts_[key] = font;
+    return font;
+}
+
+const SdlCanvas::GlyphPicture* SdlCanvas::Glyph(const DrawCommand& command, int size) {
+    const GlyphKey key{command.text, size, command.bold, command.italic};
+    if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
+        return &it->second;
+    }
+    TTF_Font* font = Font(size, command.bold, command.italic);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    if (glyphs_.size() >= kMaxGlyphs) {
+        ForgetGlyphs();
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, command.text.c_str(), SDL_Color{255, 255, 255, 255});
+    GlyphPicture picture;
+    if (surface != nullptr) {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        picture.width = surface->w;
+        picture.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (picture.texture != nullptr) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    // A character the font cannot draw is kept as "no picture", so it is not asked for every frame.
+    return &glyphs_.emplace(key, picture).first->second;
+}
+
+void SdlCanvas::DrawHollowBox(const DrawCommand& command) {
+    const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
+                          ToByte(command.color.a)};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_FPoint points[5];
+    for (int i = 0; i < 4; ++i) {
+        // Inset a little, so neighbouring boxes stay apart.
+        const engine::Vector2 centre = (command.corners[0] + command.corners[2]) / 2;
+        const engine::Vector2 p = centre + (command.corners[i] - centre) * 0.7f;
+        points[i] = {p.x, p.y};
+    }
+    points[4] = points[0];
+    SDL_RenderDrawLinesF(renderer_, points, 5);
+}
+
+void SdlCanvas::DrawGlyph(const DrawCommand& command) {
+    const int size = std::clamp(static_cast<int>(std::lround(command.pixelSize)), 1, kMaxFontSize);
+    const GlyphPicture* picture = Glyph(command, size);
+    if (picture == nullptr) {
+        DrawHollowBox(command);
+        return;
+    }
+    if (picture->texture == nullptr) {
+        return;
+    }
+    // The character's picture, at the asked size, centred in its box and turned with it.
+    const engine::Vector2 centre = (command.corners[0] + command.corners[2]) / 2;
+    engine::Vector2 across = command.corners[3] - command.corners[0];
+    engine::Vector2 up = command.corners[1] - command.corners[0];
+    const float acrossLength = std::max(across.magnitude(), 1e-6f);
+    const float upLength = std::max(up.magnitude(), 1e-6f);
+    const float scale = command.pixelSize / static_cast<float>(size);
+    across = across * (static_cast<float>(picture->width) * scale / 2 / acrossLength);
+    up = up * (static_cast<float>(picture->height) * scale / 2 / upLength);
+    const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
+                          ToByte(command.color.a)};
+    const SDL_Vertex quad[4]{
+        MakeVertex(centre - across - up, color, 0, 1), MakeVertex(centre - across + up, color, 0, 0),
+        MakeVertex(centre + across + up, color, 1, 0), MakeVertex(centre + across - up, color, 1, 1)};
+    static constexpr int kIndices[6]{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kIndices, 6);
+}
+
+void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& command) {
+    vertices_.resize(command.count);
+    for (std::size_t i = 0; i < command.count; ++i) {
+        const engine::frontend::Vertex& v = list.vertices[command.first + i];
+        vertices_[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {0, 0}};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void SdlCanvas::Draw(const DrawCommandList& list) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& command : list.commands) {
+        switch (command.kind) {
+        case DrawCommand::Kind::Fill: {
+            const SDL_Rect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
+            SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g),
+                                   ToByte(command.color.b), ToByte(command.color.a));
+            SDL_RenderFillRect(renderer_, &rect);
+            break;
+        }
+        case DrawCommand::Kind::Clip: {
+            const SDL_Rect rect{command.rect.x, command.rect.y, std::max(command.rect.width, 0),
+                                std::max(command.rect.height, 0)};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            break;
+        }
+        case DrawCommand::Kind::Triangles:
+            DrawTriangles(list, command);
+            break;
+        case DrawCommand::Kind::Glyph:
+            DrawGlyph(command);
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+} // namespace desktop

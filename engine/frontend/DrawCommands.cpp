@@ -1,0 +1,462 @@
+#include "engine/frontend/DrawCommands.h"
+
+#include "engine/frontend/Utf8.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace engine::frontend {
+namespace {
+
+constexpr int kCircleSegments = 24;
+constexpr float kOutlineFraction = 0.07f; // of the shorter side
+// Fixed text metrics, the same the engine lays texts out with.
+constexpr float kAdvance = 0.6f;
+constexpr float kLineHeight = 1.2f;
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Darker(const Color& color) {
+    return {color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a};
+}
+
+Color Lighter(const Color& color) {
+    return Color::Lerp(color, Color::White(), 0.5f).WithAlpha(color.a);
+}
+
+// A renderer whose material says "_Blink" 1 is drawn lit, the way the blink look brightens it.
+bool IsLit(const engine::DrawItem& item) {
+    const Renderer* renderer = item.renderer.Get();
+    if (renderer == nullptr || renderer->sharedMaterial() == nullptr) {
+        return false;
+    }
+    return renderer->sharedMaterial()->GetFloat("_Blink") >= 0.5f;
+}
+
+// A point of a unit shape ([-0.5, 0.5] on both axes) placed like the item: flipped, sized, turned, moved.
+struct ItemFrame {
+    Vector3 position;
+    Vector2 size;
+    float cosine = 1;
+    float sine = 0;
+    float flipX = 1;
+    float flipY = 1;
+
+    explicit ItemFrame(const engine::DrawItem& item)
+        : position(item.position), size(item.size), flipX(item.flipX ? -1.0f : 1.0f),
+          flipY(item.flipY ? -1.0f : 1.0f) {
+        const float radians = item.rotation * std::numbers::pi_v<float> / 180.0f;
+        cosine = std::cos(radians);
+        sine = std::sin(radians);
+    }
+    Vector3 operator()(float u, float v) const {
+        const float x = u * size.x * flipX;
+        const float y = v * size.y * flipY;
+        return {position.x + x * cosine - y * sine, position.y + x * sine + y * cosine, position.z};
+    }
+};
+
+} // namespace
+
+void FrameDrawer::Build(const RenderFrame& frame, const std::vector<UiDrawItem>& ui, const ViewMapping& view,
+                        DrawCommandList& list) {
+    list.Clear();
+    view_ = view;
+    list_ = &list;
+    if (view.box().empty()) {
+        return; // nothing of the game fits in the window
+    }
+    const LetterBox& box = view.box();
+    currentClip_ = {};
+    Clip({box.x, box.y, box.width, box.height});
+    bool first = true;
+    for (const CameraFrame& camera : frame.cameras) {
+        // Until cameras say how they clear, the first one clears and the ones above draw over it.
+        DrawCamera(camera, first);
+        first = false;
+    }
+    for (const UiDrawItem& item : ui) {
+        DrawUi(item);
+    }
+    list_ = nullptr;
+}
+
+void FrameDrawer::Clip(const WindowRect& rect) {
+    const LetterBox& box = view_.box();
+    // Never outside the letter box.
+    const int x0 = std::max(rect.x, box.x);
+    const int y0 = std::max(rect.y, box.y);
+    const int x1 = std::min(rect.x + rect.width, box.x + box.width);
+    const int y1 = std::min(rect.y + rect.height, box.y + box.height);
+    const WindowRect clipped{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (clipped == currentClip_ && !list_->commands.empty()) {
+        return;
+    }
+    currentClip_ = clipped;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    command.rect = clipped;
+    list_->commands.push_back(std::move(command));
+}
+
+void FrameDrawer::DrawCamera(const CameraFrame& camera, bool clear) {
+    const Rect& pixels = camera.projection.pixelRect;
+    const Vector2 topLeft = ScreenToWindow({pixels.xMin(), pixels.yMax()});
+    const Vector2 bottomRight = ScreenToWindow({pixels.xMax(), pixels.yMin()});
+    const WindowRect area{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                          static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
+                          static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};
+    Clip(area);
+    if (clear) {
+        DrawCommand fill;
+        fill.kind = DrawCommand::Kind::Fill;
+        fill.rect = currentClip_;
+        fill.color = camera.backgroundColor;
+        list_->commands.push_back(std::move(fill));
+    }
+    // The projection is a scale and an offset on each axis, so two points give the whole mapping.
+    const Vector3 origin = camera.projection.WorldToScreenPoint({0, 0, camera.projection.position.z});
+    const Vector3 unit = camera.projection.WorldToScreenPoint({1, 1, camera.projection.position.z});
+    const Vector2 k = view_.Scale();
+    const LetterBox& box = view_.box();
+    WorldToWindow toWindow;
+    toWindow.scaleX = (unit.x - origin.x) * k.x;
+    toWindow.offsetX = static_cast<float>(box.x) + origin.x * k.x;
+    toWindow.scaleY = -(unit.y - origin.y) * k.y;
+    toWindow.offsetY = static_cast<float>(box.y + box.height) - origin.y * k.y;
+    for (const engine::DrawItem& item : camera.items) {
+        DrawItem(item, toWindow);
+    }
+}
+
+void FrameDrawer::DrawItem(const engine::DrawItem& item, const WorldToWindow& toWindow) {
+    Color color = item.color;
+    if (IsLit(item)) {
+        color = Color::Lerp(color, Color::White(), 0.65f).WithAlpha(color.a);
+    }
+    switch (item.kind) {
+    case DrawKind::Sprite:
+    case DrawKind::Mesh:
+        DrawShape(item, toWindow, color);
+        return;
+    case DrawKind::Particles: {
+        // A cloud of dots stands in for the particles.
+        engine::DrawItem dot = item;
+        dot.shape = SpriteShape::Circle;
+        dot.mark = SpriteMark::None;
+        dot.size = item.size * 0.3f;
+        const ItemFrame frame(item);
+        static constexpr std::array<std::array<float, 2>, 5> kDots{
+            {{0, 0}, {-0.3f, 0.2f}, {0.28f, 0.25f}, {-0.22f, -0.28f}, {0.3f, -0.2f}}};
+        for (const auto& [u, v] : kDots) {
+            dot.position = frame(u, v);
+            DrawShape(dot, toWindow, color.WithAlpha(color.a * 0.8f));
+        }
+        return;
+    }
+    case DrawKind::Line:
+        DrawLine(item, toWindow);
+        return;
+    case DrawKind::Text:
+        DrawWorldText(item.text, item.fontSize, item.position, item.rotation, color, toWindow);
+        return;
+    }
+}
+
+void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color) {
+    const ItemFrame frame(item);
+    const float shorter = std::max(1e-6f, std::min(std::abs(item.size.x), std::abs(item.size.y)));
+    const float inset = kOutlineFraction * shorter;
+    const float insetU = 0.5f - inset / std::max(std::abs(item.size.x), 1e-6f);
+    const float insetV = 0.5f - inset / std::max(std::abs(item.size.y), 1e-6f);
+    const bool glass = item.mark == SpriteMark::Glass;
+    const Color fill = glass ? color.WithAlpha(color.a * 0.4f) : color;
+    const Color edge = Darker(color);
+
+    if (item.shape == SpriteShape::Circle) {
+        std::vector<Vector2> outer{toWindow(frame(0, 0))};
+        std::vector<Vector2> inner{outer.front()};
+        for (int i = 0; i <= kCircleSegments; ++i) {
+            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+            const float c = std::cos(angle);
+            const float s = std::sin(angle);
+            outer.push_back(toWindow(frame(0.5f * c, 0.5f * s)));
+            inner.push_back(toWindow(frame(insetU * c, insetV * s)));
+        }
+        Polygon(outer, edge);
+        Polygon(inner, fill);
+    } else {
+        const Vector2 outer[4]{toWindow(frame(-0.5f, -0.5f)), toWindow(frame(-0.5f, 0.5f)),
+                               toWindow(frame(0.5f, 0.5f)), toWindow(frame(0.5f, -0.5f))};
+        const Vector2 inner[4]{toWindow(frame(-insetU, -insetV)), toWindow(frame(-insetU, insetV)),
+                               toWindow(frame(insetU, insetV)), toWindow(frame(insetU, -insetV))};
+        if (glass) {
+            // See-through: only the rim is solid.
+            Segment(outer[0], outer[1], 2 * inset * std::abs(toWindow.scaleX), edge);
+            Segment(outer[1], outer[2], 2 * inset * std::abs(toWindow.scaleX), edge);
+            Segment(outer[2], outer[3], 2 * inset * std::abs(toWindow.scaleX), edge);
+            Segment(outer[3], outer[0], 2 * inset * std::abs(toWindow.scaleX), edge);
+        } else {
+            Quad(outer, edge);
+        }
+        Quad(inner, fill);
+    }
+    DrawMark(item, toWindow, color);
+
+    const Vector2 a = toWindow(frame(-0.5f, -0.5f));
+    const Vector2 b = toWindow(frame(0.5f, 0.5f));
+    const float heightPixels = std::abs(b.y - a.y);
+    if (item.placeholder) {
+        const float width = std::max(1.0f, 0.08f * heightPixels);
+        Segment(a, b, width, Color::Black());
+        Segment(toWindow(frame(-0.5f, 0.5f)), toWindow(frame(0.5f, -0.5f)), width, Color::Black());
+    }
+    if ((item.shape == SpriteShape::Label || item.placeholder) && !item.sprite.empty() &&
+        heightPixels >= 12) {
+        const float length = static_cast<float>(std::max<std::size_t>(1, SplitUtf8(item.sprite).size()));
+        const float size = std::min(heightPixels * 0.22f, std::abs(b.x - a.x) / (kAdvance * length));
+        const float worldSize = size / std::max(std::abs(toWindow.scaleY), 1e-6f);
+        DrawWorldText(item.sprite, worldSize, item.position, item.rotation, Color::Black(), toWindow);
+    }
+}
+
+void FrameDrawer::DrawMark(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color) {
+    const ItemFrame frame(item);
+    const auto at = [&](float u, float v) { return toWindow(frame(u, v)); };
+    const float pixels = std::max(
+        1.0f, std::min(std::abs(item.size.x * toWindow.scaleX), std::abs(item.size.y * toWindow.scaleY)));
+    const Color dark = Darker(color);
+    const auto disc = [&](float u, float v, float radius, const Color& c) {
+        std::vector<Vector2> fan{at(u, v)};
+        for (int i = 0; i <= 12; ++i) {
+            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 12;
+            fan.push_back(at(u + radius * std::cos(angle), v + radius * std::sin(angle)));
+        }
+        Polygon(fan, c);
+    };
+    switch (item.mark) {
+    case SpriteMark::None:
+    case SpriteMark::Glass:
+        return;
+    case SpriteMark::Crack: {
+        static constexpr std::array<std::array<float, 2>, 6> kCrack{{{-0.12f, 0.5f},
+                                                                     {0.1f, 0.22f},
+                                                                     {-0.08f, 0.02f},
+                                                                     {0.16f, -0.2f},
+                                                                     {-0.02f, -0.36f},
+                                                                     {0.05f, -0.5f}}};
+        for (std::size_t i = 0; i + 1 < kCrack.size(); ++i) {
+            Segment(at(kCrack[i][0], kCrack[i][1]), at(kCrack[i + 1][0], kCrack[i + 1][1]), 0.06f * pixels,
+                    dark);
+        }
+        Segment(at(-0.08f, 0.02f), at(-0.34f, -0.12f), 0.05f * pixels, dark);
+        return;
+    }
+    case SpriteMark::Cross:
+        disc(0, 0, 0.24f, dark);
+        Segment(at(-0.16f, -0.16f), at(0.16f, 0.16f), 0.07f * pixels, Color{1, 0.2f, 0.15f, color.a});
+        Segment(at(-0.16f, 0.16f), at(0.16f, -0.16f), 0.07f * pixels, Color{1, 0.2f, 0.15f, color.a});
+        return;
+    case SpriteMark::Barrel: {
+        const Vector2 barrel[4]{at(-0.1f, 0), at(-0.1f, 0.62f), at(0.1f, 0.62f), at(0.1f, 0)};
+        Quad(barrel, dark);
+        disc(0, 0, 0.24f, dark);
+        disc(0, 0, 0.14f, Lighter(color));
+        return;
+    }
+    case SpriteMark::Ring:
+        disc(0, 0, 0.3f, dark);
+        disc(0, 0, 0.22f, color);
+        Segment(at(-0.1f, 0.14f), at(0.02f, 0.2f), 0.05f * pixels, Lighter(color));
+        return;
+    case SpriteMark::Eyes:
+        for (const float side : {-0.18f, 0.18f}) {
+            disc(side, 0.14f, 0.12f, Color::White().WithAlpha(color.a));
+            disc(side + 0.03f, 0.12f, 0.06f, Color::Black().WithAlpha(color.a));
+        }
+        return;
+    case SpriteMark::Arrow: {
+        Triangle(at(0, 0.38f), at(-0.26f, 0.02f), at(0.26f, 0.02f), dark);
+        const Vector2 stem[4]{at(-0.09f, -0.34f), at(-0.09f, 0.04f), at(0.09f, 0.04f), at(0.09f, -0.34f)};
+        Quad(stem, dark);
+        return;
+    }
+    case SpriteMark::Keyhole: {
+        disc(0, 0.1f, 0.13f, dark);
+        const Vector2 slot[4]{at(-0.11f, -0.3f), at(-0.05f, 0.08f), at(0.05f, 0.08f), at(0.11f, -0.3f)};
+        Quad(slot, dark);
+        return;
+    }
+    }
+}
+
+void FrameDrawer::DrawLine(const engine::DrawItem& item, const WorldToWindow& toWindow) {
+    const std::size_t count = item.points.size();
+    if (count < 2) {
+        return;
+    }
+    const std::size_t segments = item.loop ? count : count - 1;
+    const float pixelsPerUnit = std::abs(toWindow.scaleX);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        const float width =
+            std::max(1.0f, (item.startWidth + (item.endWidth - item.startWidth) * t) * pixelsPerUnit);
+        Segment(toWindow(item.points[i]), toWindow(item.points[(i + 1) % count]), width,
+                Color::LerpUnclamped(item.startColor, item.endColor, t) * item.color);
+    }
+}
+
+void FrameDrawer::DrawWorldText(const std::string& text, float fontSize, const Vector3& centre,
+                                float rotation, const Color& color, const WorldToWindow& toWindow) {
+    if (fontSize <= 0 || text.empty()) {
+        return;
+    }
+    std::vector<std::vector<std::string>> lines(1);
+    for (std::string& character : SplitUtf8(text)) {
+        if (character == "\n") {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(std::move(character));
+        }
+    }
+    const float advance = kAdvance * fontSize;
+    const float lineHeight = kLineHeight * fontSize;
+    const float radians = rotation * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const auto place = [&](float x, float y) {
+        return toWindow({centre.x + x * c - y * s, centre.y + x * s + y * c, centre.z});
+    };
+    const float pixelSize = fontSize * std::abs(toWindow.scaleY);
+    const float top = lineHeight * static_cast<float>(lines.size()) / 2;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const float left = -advance * static_cast<float>(lines[row].size()) / 2;
+        const float y0 = top - lineHeight * static_cast<float>(row + 1);
+        for (std::size_t i = 0; i < lines[row].size(); ++i) {
+            if (lines[row][i] == " ") {
+                continue;
+            }
+            const float x0 = left + advance * static_cast<float>(i);
+            const Vector2 corners[4]{place(x0, y0), place(x0, y0 + lineHeight),
+                                     place(x0 + advance, y0 + lineHeight), place(x0 + advance, y0)};
+            Glyph(lines[row][i], corners, pixelSize, color, false, false);
+        }
+    }
+}
+
+void FrameDrawer::DrawUi(const UiDrawItem& item) {
+    const LetterBox& box = view_.box();
+    if (item.clip) {
+        const Vector2 topLeft = ScreenToWindow({item.clip->xMin(), item.clip->yMax()});
+        const Vector2 bottomRight = ScreenToWindow({item.clip->xMax(), item.clip->yMin()});
+        Clip({static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+              static_cast<int>(std::ceil(bottomRight.x - topLeft.x)),
+              static_cast<int>(std::ceil(bottomRight.y - topLeft.y))});
+    } else {
+        Clip({box.x, box.y, box.width, box.height});
+    }
+    if (item.kind == UiDrawKind::Text) {
+        for (const UiGlyph& glyph : item.glyphs) {
+            const Vector2 corners[4]{ScreenToWindow(glyph.corners[0]), ScreenToWindow(glyph.corners[1]),
+                                     ScreenToWindow(glyph.corners[2]), ScreenToWindow(glyph.corners[3])};
+            Glyph(glyph.utf8, corners, glyph.pixelSize * view_.Scale().y, glyph.color, glyph.bold,
+                  glyph.italic);
+        }
+        return;
+    }
+    if (item.outline.size() < 3) {
+        return;
+    }
+    // An image without a sprite is a plain rectangle of its colour.
+    const SpriteInfo info = item.sprite.empty() ? SpriteInfo{} : SpriteCatalogue::Get(item.sprite);
+    const Color color = item.color * info.color;
+    std::vector<Vector2> fan;
+    fan.reserve(item.outline.size() + kCircleSegments + 2);
+    if (info.shape == SpriteShape::Circle && item.outline.size() == 4) {
+        const Vector2 centre = (ScreenToWindow(item.outline[0]) + ScreenToWindow(item.outline[2])) / 2;
+        const Vector2 halfX = (ScreenToWindow(item.outline[3]) - ScreenToWindow(item.outline[0])) / 2;
+        const Vector2 halfY = (ScreenToWindow(item.outline[1]) - ScreenToWindow(item.outline[0])) / 2;
+        fan.push_back(centre);
+        for (int i = 0; i <= kCircleSegments; ++i) {
+            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+            fan.push_back(centre + halfX * std::cos(angle) + halfY * std::sin(angle));
+        }
+    } else {
+        for (const Vector2& point : item.outline) {
+            fan.push_back(ScreenToWindow(point));
+        }
+    }
+    Polygon(fan, color);
+    if (info.placeholder && fan.size() >= 4) {
+        Segment(fan[0], fan[2], 2, Color::Black());
+        Segment(fan[1], fan[3], 2, Color::Black());
+    }
+}
+
+void FrameDrawer::Triangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color) {
+    if (color.a <= 0) {
+        return;
+    }
+    std::vector<DrawCommand>& commands = list_->commands;
+    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Triangles) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::Triangles;
+        command.first = list_->vertices.size();
+        commands.push_back(std::move(command));
+    }
+    const Vertex corner{0, 0, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    for (const Vector2* p : {&a, &b, &c}) {
+        Vertex v = corner;
+        v.x = p->x;
+        v.y = p->y;
+        list_->vertices.push_back(v);
+    }
+    commands.back().count += 3;
+}
+
+void FrameDrawer::Quad(const Vector2 corners[4], const Color& color) {
+    Triangle(corners[0], corners[1], corners[2], color);
+    Triangle(corners[0], corners[2], corners[3], color);
+}
+
+void FrameDrawer::Polygon(const std::vector<Vector2>& fan, const Color& color) {
+    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+        Triangle(fan[0], fan[i], fan[i + 1], color);
+    }
+}
+
+void FrameDrawer::Segment(const Vector2& from, const Vector2& to, float width, const Color& color) {
+    const Vector2 along = to - from;
+    const float length = along.magnitude();
+    if (length <= 0) {
+        return;
+    }
+    const Vector2 side = Vector2{-along.y, along.x} * (width / 2 / length);
+    const Vector2 corners[4]{from - side, from + side, to + side, to - side};
+    Quad(corners, color);
+}
+
+void FrameDrawer::Glyph(const std::string& utf8, const Vector2 corners[4], float pixelSize,
+                        const Color& color, bool bold, bool italic) {
+    if (color.a <= 0 || pixelSize < 1) {
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Glyph;
+    command.text = utf8;
+    std::copy(corners, corners + 4, command.corners);
+    command.pixelSize = pixelSize;
+    command.color = color;
+    command.bold = bold;
+    command.italic = italic;
+    list_->commands.push_back(std::move(command));
+}
+
+} // namespace engine::frontend

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector.h"
+#include "engine/frontend/LetterBox.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::frontend {
+
+// A corner of a flat triangle, in window pixels with a byte colour, as renderers take them.
+struct Vertex {
+    float x = 0;
+    float y = 0;
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+};
+
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// One step of drawing a frame, in window pixels (origin at the upper left, y down).
+struct DrawCommand {
+    enum class Kind {
+        Fill,      // rect with colour (a camera's clear)
+        Clip,      // later commands draw only inside rect
+        Triangles, // vertices [first, first + count) of the list, three per triangle
+        Glyph,     // one character of text fitted into the box of corners
+    };
+    Kind kind = Kind::Triangles;
+    WindowRect rect;
+    Color color;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::string text;
+    // Lower left, upper left, upper right, lower right of the character's box, in window pixels.
+    Vector2 corners[4];
+    float pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct DrawCommandList {
+    std::vector<DrawCommand> commands;
+    std::vector<Vertex> vertices;
+    void Clear() {
+        commands.clear();
+        vertices.clear();
+    }
+    std::size_t triangleCount() const { return vertices.size() / 3; }
+};
+
+// Turns the engine's render frame (cameras and their draw lists) and the interface draw list into drawing
+// commands for a window: each camera clears and draws its part of the letter box, then the interface goes
+// on top. Flat shapes carry a darker outline and their marks; a placeholder sprite is crossed out.
+class FrameDrawer {
+public:
+    // Fills list (emptied first) with the frame.
+    void Build(const RenderFrame& frame, const std::vector<UiDrawItem>& ui, const ViewMapping& view,
+               DrawCommandList& list);
+
+private:
+    struct WorldToWindow {
+        float scaleX = 1;
+        float scaleY = 1;
+        float offsetX = 0;
+        float offsetY = 0;
+        Vector2 operator()(const Vector3& world) const {
+            return {world.x * scaleX + offsetX, world.y * scaleY + offsetY};
+        }
+    };
+
+    void DrawCamera(const CameraFrame& camera, bool clear);
+    void DrawItem(const engine::DrawItem& item, const WorldToWindow& toWindow);
+    void DrawShape(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color);
+    void DrawMark(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color);
+    void DrawLine(const engine::DrawItem& item, const WorldToWindow& toWindow);
+    void DrawWorldText(const std::string& text, float fontSize, const Vector3& centre, float rotation,
+                       const Color& color, const WorldToWindow& toWindow);
+    void DrawUi(const UiDrawItem& item);
+
+    // Primitives, in window pixels.
+    void Triangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color);
+    void Quad(const Vector2 corners[4], const Color& color);
+    void Polygon(const std::vector<Vector2>& fan, const Color& color);
+    void Segment(const Vector2& from, const Vector2& to, float width, const Color& color);
+    void Glyph(const std::string& utf8, const Vector2 corners[4], float pixelSize, const Color& color,
+               bool bold, bool italic);
+    void Clip(const WindowRect& rect);
+
+    Vector2 ScreenToWindow(const Vector2& screen) const { return view_.ScreenToWindow(screen); }
+
+    ViewMapping view_;
+    DrawCommandList* list_ = nullptr;
+    WindowRect currentClip_;
+};
+
+} // namespace engine::frontend
