@@ -38,8 +38,8 @@ private:
 namespace detail {
 
 Engine::Engine(App& owner)
-    : app(owner), random(std::make_unique<SeededRandomSource>(Random::LaunchSeed())), routines(time),
-      world(owner, *this), scenes(*this) {}
+    : app(owner), random(std::make_unique<SeededRandomSource>(Random::LaunchSeed())), world(owner, *this),
+      routines(time), scenes(*this) {}
 
 void Engine::RunHooks(FrameStep step) {
     auto& list = hooks[static_cast<std::size_t>(step)];
@@ -88,6 +88,13 @@ App::~App() {
         auto system = std::move(systems.back().second);
         systems.pop_back();
         system.reset();
+    }
+    // Whatever was made after the shutdown began (in destroy hooks, by a system going) still gets its
+    // hooks and its routines stopped, before the engine's memory goes.
+    {
+        CurrentScope scope(*this);
+        engine_->world.DestroyScene(nullptr);
+        engine_->routines.StopEverything();
     }
     std::erase(LiveApps(), this);
     if (current == this) {
@@ -200,13 +207,16 @@ void App::Shutdown() {
         return;
     }
     CurrentScope scope(*this);
+    e.shutDown = true; // frames stop from here on
     Quitting.Raise();
     e.world.RunPendingDestroys();
     e.world.DestroyScene(nullptr);
     e.routines.StopEverything();
+    // Destroy hooks of the last pass may have made objects or started routines.
+    e.world.DestroyScene(nullptr);
+    e.routines.StopEverything();
     e.world.Compact();
     e.routines.Compact();
-    e.shutDown = true;
 }
 
 int App::AddStepHook(FrameStep step, std::function<void()> hook) {

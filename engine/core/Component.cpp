@@ -25,6 +25,19 @@ bool Component::isActiveAndEnabled() const {
     return gameObject_ != nullptr && enabled_ && gameObject_->activeInHierarchy();
 }
 
+bool Component::destroyRequested() const {
+    if (destroyRequested_ || dying_) {
+        return true;
+    }
+    for (const Transform* t = gameObject_ != nullptr ? &gameObject_->transform() : nullptr; t != nullptr;
+         t = t->parent()) {
+        if (t->gameObject().destroyRequested()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (gameObject_ == nullptr) {
         enabled_ = enabled;
@@ -35,6 +48,10 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->app().engine().routines.Start(*this, std::move(routine));
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::weak_ptr<const void> bodyLife) {
+    return gameObject_->app().engine().routines.Start(*this, std::move(routine), std::move(bodyLife));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {

@@ -46,6 +46,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Destroy was asked for this component, its object or an ancestor: it goes at the end of the frame.
+    bool destroyRequested() const;
 
     // Lookups from this component's object (defined in GameObject.h, which this header includes).
     template <class T> T* GetComponent() const;
@@ -58,6 +60,9 @@ public:
     // Runs the routine's body at once up to its first wait. Refused (empty handle, warning) while the
     // object is inactive. The routine stops when this component is destroyed or its object deactivated.
     RoutineHandle StartRoutine(Routine routine);
+    // The same for a body that works on another object (a runner's routine for a mission, a profile): it
+    // also stops, before its next step, once that object has died. Pass that object's LifeToken().
+    RoutineHandle StartRoutine(Routine routine, std::weak_ptr<const void> bodyLife);
     // Stops one routine of this component; a stopped routine never resumes. Safe from inside the routine
     // itself (it ends at its next wait) and for handles that already ended.
     void StopRoutine(const RoutineHandle& handle);

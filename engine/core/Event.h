@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -18,11 +20,19 @@ concept HasLifeToken = requires(const T& t) {
 
 // A list of handlers. Adding appends (duplicates allowed); removing drops the last occurrence of the same
 // owner and method; raising calls the handlers in the order they were added, over a snapshot taken when the
-// raise starts, so handlers may add or remove handlers (their own included) while it runs.
+// raise starts: a handler added during a raise waits for the next one, and a handler removed during a raise
+// is not called again, even within it (its owner may already be gone). Entries of dead owners are pruned.
 template <class... Args> class Event {
 public:
     template <class C, class M> void Add(C* owner, M C::*method) {
-        entries_.push_back(MakeEntry(owner, method));
+        auto entry = MakeEntry(owner, method);
+        if (entry->hasToken && detail::NeverSet(entry->token)) {
+            // Made in a constructor: the engine has not taken the owner over, so the handler could never run.
+            detail::ReportUnownedTarget("An event handler");
+            return;
+        }
+        Prune();
+        entries_.push_back(std::move(entry));
     }
 
     // Removes the last handler with this owner and method; a handler never added is simply not found.
@@ -30,6 +40,7 @@ public:
         const Identity id = MakeIdentity(owner, method);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if ((*it)->id == id) {
+                (*it)->removed = true;
                 entries_.erase(std::next(it).base());
                 return true;
             }
@@ -47,7 +58,13 @@ public:
 
     // Removes every handler whose owner is this one (methods and callbacks alike).
     std::size_t RemoveAll(const void* owner) {
-        return std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) { return e->id.owner == owner; });
+        return std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
+            if (e->id.owner != owner) {
+                return false;
+            }
+            e->removed = true;
+            return true;
+        });
     }
 
     template <class C, class M> bool Contains(C* owner, M C::*method) const {
@@ -65,15 +82,28 @@ public:
             return;
         }
         const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+        bool dead = false;
         for (const auto& entry : snapshot) {
-            if (entry->hasToken && entry->token.expired()) {
+            if (entry->removed) {
+                continue;
+            }
+            if (entry->Dead()) {
+                dead = true;
                 continue;
             }
             entry->call(args...);
         }
+        if (dead) {
+            Prune();
+        }
     }
 
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        for (const auto& entry : entries_) {
+            entry->removed = true;
+        }
+        entries_.clear();
+    }
     bool Empty() const { return entries_.empty(); }
     std::size_t Count() const { return entries_.size(); }
 
@@ -94,7 +124,14 @@ private:
         std::function<void(Args...)> call;
         std::weak_ptr<const void> token;
         bool hasToken = false;
+        bool removed = false;
+
+        bool Dead() const { return hasToken && token.expired(); }
     };
+
+    void Prune() const {
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->Dead(); });
+    }
 
     template <class C, class M> static Identity MakeIdentity(C* owner, M C::*method) {
         using Pointer = M C::*;
@@ -117,7 +154,7 @@ private:
         return entry;
     }
 
-    std::vector<std::shared_ptr<Entry>> entries_;
+    mutable std::vector<std::shared_ptr<Entry>> entries_; // pruning of dead owners happens in Raise too
 };
 
 } // namespace engine

@@ -113,7 +113,9 @@ float Random::value() {
 }
 
 float Random::Range(float min, float max) {
-    return min + (max - min) * source().NextValue();
+    const float value = min + (max - min) * source().NextValue();
+    // The product can round past the far bound (by an ulp); the range is closed on both ends.
+    return std::clamp(value, std::min(min, max), std::max(min, max));
 }
 
 int Random::Range(int min, int max) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -15,6 +17,9 @@ public:
     Ref(T* target) : target_(target) { // NOLINT: reads like a pointer
         if (target != nullptr) {
             token_ = target->LifeToken();
+            if (detail::NeverSet(token_)) {
+                detail::ReportUnownedTarget("A Ref");
+            }
         }
     }
     Ref(T& target) : Ref(&target) {} // NOLINT: reads like a pointer

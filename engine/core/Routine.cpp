@@ -43,6 +43,13 @@ bool HandleAwaiter::await_ready() const noexcept {
 
 void HandleAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
     RoutineState& state = StateOf(h);
+    if (handle->scheduler_ != state.scheduler) {
+        // A routine of another app: its slots mean nothing here, so it is asked once per frame instead.
+        state.scheduler->ArmPoll(state, h, detail::PollTarget{const_cast<RoutineHandle*>(handle), [](void* o) {
+                                     return static_cast<const RoutineHandle*>(o)->IsRunning();
+                                 }});
+        return;
+    }
     state.scheduler->ArmHandle(state, h, handle->slot_, handle->generation_);
 }
 

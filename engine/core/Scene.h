@@ -38,16 +38,19 @@ private:
 using SceneBuilder = std::function<void(Scene&)>;
 
 // The progress of a LoadSceneAsync: done on a later frame, once the new scene is in place. A routine may
-// await it directly.
+// await it directly. A load replaced by a later request never reads done: it reads replaced once the load
+// that took its place is over, which also ends a wait on it.
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }
+    bool replaced() const { return replaced_; }
     float progress() const { return progress_; }
-    bool keepWaiting() const { return !done_; }
+    bool keepWaiting() const { return !done_ && !replaced_; }
 
 private:
     friend class detail::SceneSystem;
     bool done_ = false;
+    bool replaced_ = false;
     float progress_ = 0;
 };
 

@@ -58,8 +58,18 @@ GameObject& Make(const Template& source, Transform* parent, const Vector3* posit
     if (euler != nullptr) {
         transform.SetEulerAngles(*euler);
     }
-    source.Build(root);
+    world.BeginMaking(root);
+    try {
+        source.Build(root);
+    } catch (...) {
+        // A half-built copy must not linger, and the construction must close, or nothing made later wakes.
+        world.EndMaking();
+        world.DestroyNow(root);
+        world.EndConstruction();
+        throw;
+    }
     world.EndConstruction();
+    world.EndMaking();
     return root;
 }
 

@@ -99,7 +99,8 @@ std::vector<PhysicsWorld::Entry> PhysicsWorld::Snapshot() const {
     std::vector<Entry> entries;
     entries.reserve(colliders_.size());
     for (Collider2D* collider : colliders_) {
-        if (!collider->isActiveAndEnabled()) {
+        // One that is to be destroyed at the frame's end has left already: its contacts end at this step.
+        if (!collider->isActiveAndEnabled() || collider->destroyRequested()) {
             continue;
         }
         WorldShape shape = collider->Shape();
@@ -167,9 +168,15 @@ void PhysicsWorld::DeliverOne(const TriggerNotice& notice) {
     // Copies: a handler may add or free colliders, which changes the map.
     const Ref<Collider2D> a = first->second;
     const Ref<Collider2D> b = second->second;
-    if (a && b) {
-        Deliver(notice.phase, *a, *b);
+    // A collider destroyed by an earlier notice of this step hears no more enters or stays (the two sides
+    // of one contact still both hear it).
+    const auto leaving = [&] {
+        return notice.phase != TriggerPhase::Exit && (a->destroyRequested() || b->destroyRequested());
+    };
+    if (!a || !b || leaving()) {
+        return;
     }
+    Deliver(notice.phase, *a, *b);
     if (a && b) {
         Deliver(notice.phase, *b, *a);
     }

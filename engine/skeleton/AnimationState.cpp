@@ -279,6 +279,16 @@ void AnimationState::EndEntry(const EntryPtr& entry) {
     RaiseEnd(entry);
 }
 
+void AnimationState::Abandon() {
+    for (Track& track : tracks_) {
+        if (track.current) {
+            track.current->ended = true;
+        }
+        DiscardQueue(track);
+    }
+    tracks_.clear();
+}
+
 void AnimationState::Update(float deltaTime) {
     const float scaled = std::max(deltaTime * timeScale_, 0.0f);
     for (std::size_t i = 0; i < tracks_.size(); ++i) {

@@ -91,6 +91,9 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale; }
 
     void Update(float deltaTime);
+    // Stops for good without a notice: every entry reads as ended and nothing plays. A replaced state is
+    // abandoned so a call of it still running (a notice handler gave its skeleton new data) ends quietly.
+    void Abandon();
 
     Event<TrackEntry>& OnStart() { return start_; }
     Event<TrackEntry>& OnComplete() { return complete_; }

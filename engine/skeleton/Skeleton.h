@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonData.h"
 
 #include <memory>
@@ -28,10 +29,15 @@ private:
 };
 
 // A running skeleton made from shared data: a colour of its own, slots and the skin it wears. Attachments
-// are looked up in its skin first, then in the data's default skin.
-class Skeleton final : public HasColor {
+// are looked up in its skin first, then in the data's default skin. It has a life of its own (it goes with
+// its owner, and when new data rebuilds it), so a tween of its colour ends with it.
+class Skeleton final : public HasColor, public LifeSource {
 public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+
+    std::weak_ptr<const void> LifeToken() const override { return life_; }
 
     const SkeletonData& data() const { return *data_; }
     const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
@@ -69,6 +75,7 @@ private:
     std::vector<Slot> slots_;
     std::shared_ptr<Skin> skin_;
     Color color_ = Color::White();
+    std::shared_ptr<const void> life_ = std::make_shared<char>();
 };
 
 } // namespace engine::skeleton

@@ -35,7 +35,11 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 void SkeletonAnimation::Build(std::shared_ptr<const SkeletonData> data) {
     skeleton_ = std::make_unique<Skeleton>(data);
-    state_ = std::make_unique<AnimationState>(std::move(data));
+    if (state_) {
+        state_->Abandon();
+        retired_.push_back(std::move(state_));
+    }
+    state_ = std::make_shared<AnimationState>(std::move(data));
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
@@ -62,12 +66,15 @@ bool SkeletonAnimation::LoadSkeletonData(std::string_view resourcePath) {
 
 void SkeletonAnimation::PlayConfigured() {
     if (hasData_ && !animationName_.empty()) {
-        state_->SetAnimation(0, animationName_, loop_);
+        const std::shared_ptr<AnimationState> state = state_;
+        state->SetAnimation(0, animationName_, loop_);
     }
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {
-    state_->Update(deltaTime * timeScale_);
+    retired_.clear();
+    const std::shared_ptr<AnimationState> state = state_;
+    state->Update(deltaTime * timeScale_);
 }
 
 // After the animation step, so the colour that tweens gave the skeleton this frame is the one drawn.

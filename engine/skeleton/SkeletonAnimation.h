@@ -70,7 +70,10 @@ private:
     bool hasData_ = false;
     bool awake_ = false;
     std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
+    std::shared_ptr<AnimationState> state_;
+    // Replaced states live on until the next step: a call of one may still be running (a notice handler
+    // gave the skeleton new data).
+    std::vector<std::shared_ptr<AnimationState>> retired_;
     Ref<MeshRenderer> renderer_;
 };
 

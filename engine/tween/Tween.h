@@ -129,9 +129,15 @@ public:
         return self();
     }
     // The object whose tweens a kill by target reaches; ends the tween silently when that object dies.
+    // A target that cannot say when it dies would be written to after it is freed, so it is refused: the
+    // tween is killed with an error.
     template <class T> Self& SetTarget(const T& object) {
         if (core_) {
             core_->target = TweenTarget::Of(object);
+            if (!core_->target.hasLife) {
+                Log::Error("A tween's target has no life token; the tween is killed");
+                core_->Kill();
+            }
         }
         return self();
     }

@@ -85,7 +85,10 @@ void Core::MoveTo(float time) {
     if (duration <= 0.0f) {
         ZeroLengthStep();
     } else {
-        Walk(std::max(previous - delay, 0.0f), position - delay);
+        // At the very end the loop-local time is taken whole: delay + duration - delay can miss the
+        // duration by an ulp, which would leave the value short of its end.
+        const bool toEnd = !Endless() && position >= FullDuration();
+        Walk(std::max(previous - delay, 0.0f), position - delay, toEnd);
     }
     if (!active) {
         return;
@@ -113,14 +116,19 @@ void Core::Rewind() {
 }
 
 void Core::Complete() {
-    if (!active) {
-        return;
+    if (!active || completing_) {
+        return; // completing a tween that is completing (from its own callback) does nothing
     }
     if (TargetDead()) {
         Kill(); // a destroyed target's tweens end silently
         return;
     }
     Busy busy(*this);
+    completing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{completing_};
     if (!started) {
         position = std::max(position, delay);
         Start();
@@ -185,7 +193,7 @@ void Core::Start() {
     }
 }
 
-void Core::Walk(float from, float to) {
+void Core::Walk(float from, float to, bool toEnd) {
     const float d = duration;
     const bool include = enterStart_;
     enterStart_ = false;
@@ -199,7 +207,7 @@ void Core::Walk(float from, float to) {
     };
 
     // Most steps stay inside the loop the last one ended in.
-    if (to >= from && from > walkLoopStart_ && to < walkLoopStart_ + d) {
+    if (!toEnd && to >= from && from > walkLoopStart_ && to < walkLoopStart_ + d) {
         ApplyMirrored(walkLoop_, from - walkLoopStart_, to - walkLoopStart_, include);
         return;
     }
@@ -210,7 +218,7 @@ void Core::Walk(float from, float to) {
 
     if (to >= from) {
         int first = endingAt(from);
-        const int final = endingAt(to);
+        const int final = toEnd ? last : endingAt(to);
         bool includeFirst = include;
         if (final - first > MaxLoopsPerStep) {
             first = final;
@@ -220,7 +228,7 @@ void Core::Walk(float from, float to) {
         }
         for (int k = first; k <= final; ++k) {
             const float a = k == first ? local(from, k) : 0.0f;
-            const float b = k == final ? local(to, k) : d;
+            const float b = k == final && !toEnd ? local(to, k) : d;
             if (k > first && loopType != LoopType::Yoyo) {
                 RewindChildren();
             }

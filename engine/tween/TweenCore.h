@@ -22,8 +22,8 @@ enum class LoopType {
     Incremental, // every loop continues from where the last one ended
 };
 
-// What a tween works on: a key for "kill every tween of this object", and the object's life token when it
-// has one, so a tween of a destroyed object ends silently instead of writing to it.
+// What a tween works on: a key for "kill every tween of this object", and the object's life token, so a
+// tween of a destroyed object ends silently instead of writing to it. A target without a life is refused.
 struct TweenTarget {
     const void* key = nullptr;
     std::weak_ptr<const void> life;
@@ -48,8 +48,8 @@ struct TweenTarget {
             target.life = object.LifeToken();
             target.hasLife = true;
         } else if constexpr (std::is_polymorphic_v<T>) {
-            if (const auto* engineObject = dynamic_cast<const Object*>(&object)) {
-                target.life = engineObject->LifeToken();
+            if (const auto* mortal = dynamic_cast<const LifeSource*>(&object)) {
+                target.life = mortal->LifeToken();
                 target.hasLife = true;
             }
         }
@@ -124,12 +124,13 @@ protected:
 
 private:
     void Start();
-    void Walk(float from, float to);
+    void Walk(float from, float to, bool toEnd);
     void ZeroLengthStep();
     void ApplyMirrored(int loop, float from, float to, bool includeFrom);
     void ReleaseWhenIdle();
 
     int busy_ = 0;
+    bool completing_ = false; // a completion is under way (its own callbacks may ask for another)
     bool releasePending_ = false;
     bool enterStart_ = false;
     int zeroLengthCycles_ = 0;

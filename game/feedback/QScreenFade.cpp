@@ -139,6 +139,10 @@ engine::Routine QScreenFade::Fade(Request request, std::uint64_t id) {
     if (toBlack && request.showLoadingText) {
         co_await FadeText(0, 1);
     }
+    if (percent >= 1) {
+        // The tween steps after routines in a frame; a callback at the end sees the cover where it ends.
+        alphaTween_.Complete();
+    }
     // Past the callback point this fade can no longer be cut off.
     onCutOff_ = {};
     if (request.onEnd) {

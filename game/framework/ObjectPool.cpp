@@ -28,9 +28,20 @@ engine::GameObject& ObjectPool::Make() const {
 }
 
 engine::GameObject& ObjectPool::Acquire() {
+    bool made = false;
     while (true) {
         if (pool.empty()) {
-            Release(Make());
+            if (made) {
+                return MakeUnpooled(); // the fresh copy did not survive its release
+            }
+            made = true;
+            engine::GameObject& fresh = Make();
+            if (fresh.destroyRequested()) {
+                ReportSelfDestroyingCopy();
+                return fresh;
+            }
+            Release(fresh);
+            continue;
         }
         const Idle head = pool.front();
         idleIndex.erase(head.key);
@@ -45,6 +56,19 @@ engine::GameObject& ObjectPool::Acquire() {
         }
         return *object;
     }
+}
+
+// Copies that destroy themselves while made or released would be made for ever; one is handed out as
+// it is (it lives to the end of the frame at least).
+void ObjectPool::ReportSelfDestroyingCopy() const {
+    engine::Log::Error(engine::Format(
+        "Copies of '{0}' destroy themselves while the pool makes or releases them; one is handed out as it is",
+        defaultMimic->name()));
+}
+
+engine::GameObject& ObjectPool::MakeUnpooled() const {
+    ReportSelfDestroyingCopy();
+    return Make();
 }
 
 void ObjectPool::Release(engine::GameObject* item) {

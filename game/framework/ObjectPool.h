@@ -53,6 +53,8 @@ private:
     };
 
     engine::GameObject& Make() const;
+    engine::GameObject& MakeUnpooled() const;
+    void ReportSelfDestroyingCopy() const;
     void Enqueue(engine::GameObject& item);
 
     std::list<Idle> pool;

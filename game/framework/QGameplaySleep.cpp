@@ -1,9 +1,13 @@
 #include "game/framework/QGameplaySleep.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/SingletonScriptGenerator.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -51,6 +55,11 @@ void QGameplaySleep::Wake() {
 }
 
 void QGameplaySleep::Sleep(float seconds) {
+    if (!std::isfinite(seconds)) {
+        // The clock is stopped for the sleep; a wait that never ends would stop the game for good.
+        engine::Log::Error(engine::Format("A gameplay sleep of {0} seconds is ignored", seconds));
+        return;
+    }
     if (Sleeping()) {
         return;
     }

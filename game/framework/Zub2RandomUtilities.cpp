@@ -8,7 +8,13 @@ namespace game {
 namespace detail {
 void ThrowBadWeight(std::size_t index, float weight) {
     const std::string message =
-        engine::Format("Weighted pick: entry {0} has weight {1}; weights must be 0 or more", index, weight);
+        engine::Format("Weighted pick: entry {0} has weight {1}; weights must be finite and 0 or more", index, weight);
+    engine::Log::Error(message);
+    throw std::invalid_argument(message);
+}
+
+void ThrowWeightTotalTooLarge() {
+    const std::string message = "Weighted pick: the weights add up to more than a float can hold";
     engine::Log::Error(message);
     throw std::invalid_argument(message);
 }

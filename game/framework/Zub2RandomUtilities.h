@@ -3,6 +3,7 @@
 #include "game/framework/SeededRandom.h"
 
 #include <cstddef>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,8 +15,9 @@ namespace game {
 template <class T> using WeightedTable = std::vector<std::pair<T, float>>;
 
 namespace detail {
-// A negative or not-a-number weight can leave every running sum below the draw.
+// A negative, infinite or not-a-number weight can leave every running sum below the draw.
 [[noreturn]] void ThrowBadWeight(std::size_t index, float weight);
+[[noreturn]] void ThrowWeightTotalTooLarge();
 [[noreturn]] void ThrowWeightedPickMissed(double draw);
 
 // The table's total weight in single precision, summed in insertion order; a bad weight throws first.
@@ -23,10 +25,13 @@ template <class T> float CheckedTotalWeight(const WeightedTable<T>& table) {
     float total = 0.0f;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const float weight = table[i].second;
-        if (!(weight >= 0.0f)) {
+        if (!(weight >= 0.0f) || !std::isfinite(weight)) {
             ThrowBadWeight(i, weight);
         }
         total += weight;
+    }
+    if (!std::isfinite(total)) {
+        ThrowWeightTotalTooLarge();
     }
     return total;
 }

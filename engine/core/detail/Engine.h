@@ -42,8 +42,10 @@ public:
     std::set<std::string, std::less<>> missingResources;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems;
     std::array<std::deque<StepHook>, 4> hooks;
-    RoutineScheduler routines;
+    // The world goes after the routines: stopping a routine touches its owner, and its frame's locals may
+    // call back into the world.
     World world;
+    RoutineScheduler routines;
     SceneSystem scenes;
     int nextHookId = 1;
     bool inFrame = false;

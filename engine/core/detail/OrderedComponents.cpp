@@ -29,6 +29,13 @@ void OrderedComponents::Add(Component& component) {
     component.listed_ |= bit_;
     const Entry entry{component.order_, &component};
     if (running_) {
+        // Taken out and put back during this pass: it keeps its place, so it gets this frame's call if the
+        // pass has not reached it yet, as every other per-frame list will give it.
+        if (Entry* hole = HoleOf(component)) {
+            hole->component = &component;
+            --holes_;
+            return;
+        }
         pending_.push_back(entry);
         return;
     }
@@ -50,6 +57,16 @@ void OrderedComponents::Remove(Component& component) {
         }
     }
     std::erase_if(pending_, [&](const Entry& e) { return e.component == &component; });
+}
+
+OrderedComponents::Entry* OrderedComponents::HoleOf(const Component& component) {
+    // Orders are unique, so a hole with this component's order was its own.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), component.order_,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (it != entries_.end() && it->order == component.order_ && it->component == nullptr) {
+        return &*it;
+    }
+    return nullptr;
 }
 
 void OrderedComponents::Insert(const Entry& entry) {

@@ -56,6 +56,7 @@ private:
         Component* component;
     };
 
+    Entry* HoleOf(const Component& component);
     void Insert(const Entry& entry);
     void Settle();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/detail/TimeState.h"
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -54,11 +55,21 @@ RoutineState* RoutineScheduler::Lookup(std::uint32_t slot, std::uint32_t generat
 
 bool RoutineScheduler::IsRunning(std::uint32_t slot, std::uint32_t generation) const {
     const RoutineState* state = Lookup(slot, generation);
-    return state != nullptr && !state->stopRequested;
+    return state != nullptr && !state->stopRequested && !(state->bound && state->body.expired());
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    return Start(owner, std::move(routine), {});
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::weak_ptr<const void> bodyLife) {
     if (!routine.valid()) {
+        return {};
+    }
+    const bool bound = !NeverSet(bodyLife);
+    if (bound && bodyLife.expired()) {
+        Log::Warning(Format("Routine on '{0}' wasn't started because the object it works on is gone",
+                            owner.gameObject().name()));
         return {};
     }
     GameObject& object = owner.gameObject();
@@ -73,6 +84,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     state.root.promise().state = &state;
     state.leaf = state.root;
     state.owner = &owner;
+    state.body = std::move(bodyLife);
+    state.bound = bound;
     state.kind = WaitKind::None;
     state.stopRequested = false;
     state.finishing = false;
@@ -143,6 +156,8 @@ void RoutineScheduler::Finish(RoutineState& state) {
     }
     state.kind = WaitKind::None;
     state.leaf = {};
+    state.body.reset();
+    state.bound = false;
     state.inUse = false;
     state.running = false;
     state.stopRequested = false;
@@ -156,8 +171,8 @@ void RoutineScheduler::Stop(Component& owner, const RoutineHandle& handle) {
         return;
     }
     RoutineState* state = Lookup(handle.slot_, handle.generation_);
-    if (state == nullptr) {
-        return;
+    if (state == nullptr || state->stopRequested) {
+        return; // ended, or its stop is already on the way
     }
     if (state->owner != &owner) {
         Log::Warning(Format("Routine can only be stopped by the component that started it ('{0}')",
@@ -186,6 +201,14 @@ void RoutineScheduler::StopEverything() {
         }
     }
     ready_.clear();
+}
+
+bool RoutineScheduler::StopIfBodyGone(RoutineState& state) {
+    if (!state.bound || !state.body.expired()) {
+        return false;
+    }
+    RequestStop(state);
+    return true;
 }
 
 bool RoutineScheduler::Due(RoutineState& state, int frame) {
@@ -220,7 +243,7 @@ void RoutineScheduler::StepFrame(bool inFrame) {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState* state = active_[i];
-        if (state == nullptr || state->running || state->stopRequested) {
+        if (state == nullptr || state->running || state->stopRequested || StopIfBodyGone(*state)) {
             continue;
         }
         if (Due(*state, frame)) {
@@ -236,7 +259,7 @@ void RoutineScheduler::StepEndOfFrame() {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState* state = active_[i];
-        if (state == nullptr || state->running || state->stopRequested) {
+        if (state == nullptr || state->running || state->stopRequested || StopIfBodyGone(*state)) {
             continue;
         }
         if (state->kind == WaitKind::EndOfFrame && frame >= state->armFrame) {
@@ -254,7 +277,8 @@ void RoutineScheduler::DrainReady() {
     for (std::size_t i = 0; i < ready_.size(); ++i) {
         const auto [slot, generation] = ready_[i];
         RoutineState* state = Lookup(slot, generation);
-        if (state == nullptr || state->kind != WaitKind::Handle || state->running || state->stopRequested) {
+        if (state == nullptr || state->kind != WaitKind::Handle || state->running || state->stopRequested ||
+            StopIfBodyGone(*state)) {
             continue;
         }
         Resume(*state);
@@ -289,6 +313,10 @@ void RoutineScheduler::ArmSeconds(RoutineState& state, std::coroutine_handle<> l
     state.leaf = leaf;
     state.kind = real ? WaitKind::Real : WaitKind::Scaled;
     state.armFrame = time_.frameCount;
+    if (std::isnan(seconds)) {
+        Log::Warning("A wait of NaN seconds ends on the next frame");
+        seconds = 0.0f;
+    }
     state.resumeAt = (real ? time_.realtime : time_.time) + static_cast<double>(seconds);
 }
 

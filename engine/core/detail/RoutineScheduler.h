@@ -18,6 +18,8 @@ struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> leaf; // the innermost routine of the chain, where it waits
     Component* owner = nullptr;
+    std::weak_ptr<const void> body; // the life of the object the body works on, when it is not the owner's
+    bool bound = false;
     std::uint32_t slot = 0;
     std::uint32_t generation = 1;
     std::size_t activeIndex = 0;
@@ -42,6 +44,8 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     RoutineHandle Start(Component& owner, Routine routine);
+    // Also stops, before its next step, once the body's object has died.
+    RoutineHandle Start(Component& owner, Routine routine, std::weak_ptr<const void> bodyLife);
     void Stop(Component& owner, const RoutineHandle& handle);
     void StopAllOf(Component& owner);
     void StopEverything();
@@ -75,6 +79,8 @@ private:
     void RequestStop(RoutineState& state);
     void Finish(RoutineState& state);
     bool Due(RoutineState& state, int frame);
+    // Stops a routine whose body's object has died; true when it did.
+    bool StopIfBodyGone(RoutineState& state);
 
     const TimeState& time_;
     std::vector<std::unique_ptr<RoutineState>> slots_;

@@ -58,15 +58,18 @@ Scene& SceneSystem::keptAlive() {
 }
 
 void SceneSystem::Queue(std::size_t builder, bool async, std::shared_ptr<AsyncOperation> operation) {
-    if (pending_ && pending_->operation) {
-        Log::Warning(Format("Scene load of '{0}' replaced by '{1}'", builders_[pending_->builder].first,
-                            builders_[builder].first));
-        pending_->operation->done_ = true;
-        pending_->operation->progress_ = 1;
+    std::vector<std::shared_ptr<AsyncOperation>> replaced;
+    if (pending_) {
+        replaced = std::move(pending_->replaced);
+        if (pending_->operation) {
+            Log::Warning(Format("Scene load of '{0}' replaced by '{1}'", builders_[pending_->builder].first,
+                                builders_[builder].first));
+            replaced.push_back(std::move(pending_->operation));
+        }
     }
     // A request made while a load runs (from a new scene's Awake) waits for the next frame.
     const int frame = engine_.time.frameCount + (loading_ ? 1 : 0);
-    pending_ = Pending{builder, frame + (async ? 1 : 0), std::move(operation)};
+    pending_ = Pending{builder, frame + (async ? 1 : 0), std::move(operation), std::move(replaced)};
 }
 
 void SceneSystem::Request(std::string_view name) {
@@ -117,6 +120,9 @@ void SceneSystem::ProcessPending() {
     if (request.operation) {
         request.operation->done_ = true;
         request.operation->progress_ = 1;
+    }
+    for (const auto& operation : request.replaced) {
+        operation->replaced_ = true;
     }
 }
 

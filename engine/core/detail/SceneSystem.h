@@ -35,6 +35,7 @@ private:
         std::size_t builder;
         int readyFrame;
         std::shared_ptr<AsyncOperation> operation;
+        std::vector<std::shared_ptr<AsyncOperation>> replaced; // end with this load, without their scene
     };
 
     std::optional<std::size_t> Find(std::string_view name) const;

@@ -240,6 +240,7 @@ void World::RefreshActive(GameObject& object) {
     if (active == object.activeInHierarchy_) {
         return;
     }
+    const Walk walk(*this);
     changingActive_.push_back(&object);
     MarkActive(object, active);
     if (active) {
@@ -342,10 +343,47 @@ void World::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
     }
 }
 
+void World::Hold(GameObject* object, Component* component) {
+    PendingDestroy entry;
+    if (object != nullptr) {
+        entry.object = Ref<GameObject>(object);
+    } else {
+        entry.component = Ref<Component>(component);
+    }
+    held_.push_back(std::move(entry));
+}
+
+void World::RunHeld() {
+    while (!held_.empty()) {
+        const std::vector<PendingDestroy> held = std::move(held_);
+        held_.clear();
+        for (const PendingDestroy& entry : held) {
+            if (GameObject* object = entry.object.Get()) {
+                DestroyNow(*object);
+            } else if (Component* component = entry.component.Get()) {
+                DestroyNow(*component);
+            }
+        }
+    }
+}
+
 void World::DestroyNow(GameObject& root) {
     if (root.dying_) {
         return;
     }
+    if (std::find(making_.begin(), making_.end(), &root) != making_.end()) {
+        RequestDestroy(root);
+        return;
+    }
+    if (walkDepth_ > 0) {
+        Hold(&root, nullptr);
+        return;
+    }
+    DestroyTree(root);
+}
+
+void World::DestroyTree(GameObject& root) {
+    const Walk walk(*this);
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* object : tree) {
@@ -398,6 +436,15 @@ void World::DestroyNow(Component& component) {
     if (component.dying_) {
         return;
     }
+    if (walkDepth_ > 0) {
+        Hold(nullptr, &component);
+        return;
+    }
+    DestroyComponent(component);
+}
+
+void World::DestroyComponent(Component& component) {
+    const Walk walk(*this);
     component.dying_ = true;
     Deactivate(component);
     engine_.routines.StopAllOf(component);

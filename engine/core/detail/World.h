@@ -47,6 +47,10 @@ public:
     // While a construction is open, Awake and OnEnable wait; the outermost close runs them in order.
     void BeginConstruction() { ++constructionDepth_; }
     void EndConstruction();
+    // While Instantiate makes a root, destroying it at once is put off to the end of the frame, so the
+    // reference Instantiate hands back stays valid (a copy may destroy itself in its Awake).
+    void BeginMaking(GameObject& root) { making_.push_back(&root); }
+    void EndMaking() { making_.pop_back(); }
 
     void RunPendingStarts();
     void RunFixedUpdates();
@@ -88,6 +92,23 @@ private:
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void CollectTree(GameObject& object, std::vector<GameObject*>& out);
+    void DestroyTree(GameObject& root);
+    void DestroyComponent(Component& component);
+    // Destroys asked for at once from a hook of a destroy or (de)activation walk run when the outermost
+    // walk is over: the walk still holds the objects it visits.
+    void Hold(GameObject* object, Component* component);
+    void RunHeld();
+    struct Walk {
+        explicit Walk(World& w) : world(w) { ++world.walkDepth_; }
+        ~Walk() {
+            if (--world.walkDepth_ == 0) {
+                world.RunHeld();
+            }
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        World& world;
+    };
     void SetSceneOfTree(GameObject& object, Scene* scene);
     bool ParentIsActive(const GameObject& object) const;
 
@@ -103,6 +124,9 @@ private:
     std::vector<Ref<Component>> activationQueue_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<GameObject*> changingActive_;
+    std::vector<GameObject*> making_;
+    std::vector<PendingDestroy> held_;
+    int walkDepth_ = 0;
     int constructionDepth_ = 0;
 };
 

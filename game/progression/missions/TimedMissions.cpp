@@ -24,10 +24,7 @@ KillTurretsQuicklyMission::KillTurretsQuicklyMission(std::int32_t tier, std::uin
     : Mission(Term(ClassName), tier, std::vector<std::string>{Count(goalTurretsKilled), Time(goalTimeframe)}),
       goalTurretsKilled(goalTurretsKilled), goalTimeframe(goalTimeframe) {}
 
-KillTurretsQuicklyMission::~KillTurretsQuicklyMission() {
-    // The timer routine works on this mission; it must not outlive it.
-    StopTurretTimer();
-}
+KillTurretsQuicklyMission::~KillTurretsQuicklyMission() = default;
 
 void KillTurretsQuicklyMission::onMissionComplete() {
     StopTurretTimer();
@@ -78,7 +75,8 @@ void KillTurretsQuicklyMission::StartTurretTimer() {
         engine::Log::Error("KillTurretsQuicklyMission needs a QRoutine runner for its time window");
         return;
     }
-    turretTimerRoutine = runner->StartRoutine(doTurretTimer());
+    // The timer works on this mission, so it ends with it.
+    turretTimerRoutine = runner->StartRoutine(doTurretTimer(), LifeToken());
 }
 
 void KillTurretsQuicklyMission::StopTurretTimer() {

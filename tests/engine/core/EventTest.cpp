@@ -62,6 +62,97 @@ TEST(EventTest, RemovalDuringRaiseActsOnTheNextRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"self:1", "b:1", "b:2"}));
 }
 
+TEST(EventTest, HandlerRemovedDuringRaiseIsNotCalledLaterInIt) {
+    // The first handler frees a plain listener that unsubscribes in its destructor; calling it would touch
+    // freed memory.
+    struct Unsubscriber {
+        engine::Event<int>* event;
+        std::vector<std::string>* calls;
+        ~Unsubscriber() { event->Remove(this, &Unsubscriber::OnValue); }
+        void OnValue(int v) { calls->push_back("freed:" + std::to_string(v)); }
+    };
+    std::vector<std::string> calls;
+    engine::Event<int> event;
+    auto victim = std::make_unique<Unsubscriber>(Unsubscriber{&event, &calls});
+    struct Killer {
+        std::unique_ptr<Unsubscriber>* victim;
+        std::vector<std::string>* calls;
+        void OnValue(int v) {
+            calls->push_back("killer:" + std::to_string(v));
+            victim->reset();
+        }
+    } killer{&victim, &calls};
+    Listener later{&calls, "later"};
+    event.Add(&killer, &Killer::OnValue);
+    event.Add(victim.get(), &Unsubscriber::OnValue);
+    event.Add(&later, &Listener::OnValue);
+    int owner = 0;
+    event.AddCallback(&owner, [&](int v) { calls.push_back("callback:" + std::to_string(v)); });
+    struct ClearAll {
+        engine::Event<int>* event;
+        int* owner;
+        void OnValue(int) { event->RemoveAll(owner); }
+    } clearer{&event, &owner};
+    event.Add(&clearer, &ClearAll::OnValue);
+    event.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"killer:1", "later:1", "callback:1"}));
+}
+
+TEST(EventTest, HandlersRemovedOrClearedByAnEarlierHandlerAreSkipped) {
+    std::vector<std::string> calls;
+    engine::Event<int> event;
+    Listener b{&calls, "b"};
+    int owner = 0;
+    struct Remover {
+        engine::Event<int>* event;
+        Listener* b;
+        int* owner;
+        bool clear;
+        void OnValue(int) {
+            if (clear) {
+                event->Clear();
+            } else {
+                event->Remove(b, &Listener::OnValue);
+                event->RemoveAll(owner);
+            }
+        }
+    };
+    for (const bool clear : {false, true}) {
+        calls.clear();
+        event.Clear();
+        Remover remover{&event, &b, &owner, clear};
+        event.Add(&remover, &Remover::OnValue);
+        event.Add(&b, &Listener::OnValue);
+        event.AddCallback(&owner, [&](int) { calls.push_back("callback"); });
+        event.Raise(1);
+        EXPECT_TRUE(calls.empty()) << (clear ? "Clear" : "Remove");
+    }
+}
+
+TEST(EventTest, EntriesOfDeadOwnersArePruned) {
+    int hits = 0;
+    engine::Event<int> event;
+    Mortal kept{std::make_shared<int>(0), &hits};
+    Mortal gone{std::make_shared<int>(0), &hits};
+    event.Add(&kept, &Mortal::OnValue);
+    event.Add(&gone, &Mortal::OnValue);
+    gone.life.reset();
+    EXPECT_EQ(event.Count(), 2u);
+    event.Raise(1);
+    EXPECT_EQ(event.Count(), 1u);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST(EventTest, AnOwnerWhoseLifeWasNeverSetIsRefused) {
+    engine::ScopedLogCapture log;
+    int hits = 0;
+    Mortal unowned{nullptr, &hits};
+    engine::Event<int> event;
+    event.Add(&unowned, &Mortal::OnValue);
+    EXPECT_EQ(event.Count(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not own yet"));
+}
+
 TEST(EventTest, SkipsHandlersOfDeadOwners) {
     int hits = 0;
     Mortal m{std::make_shared<int>(0), &hits};

@@ -2,12 +2,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/Engine.h"
 #include "support/Headless.h"
 #include "support/Journal.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -235,6 +237,149 @@ TEST_F(Lifecycle, ShutdownDestroysEverythingAndRaisesQuitting) {
     app.Shutdown();
     EXPECT_EQ(quitting, 1);
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// Runs what a test gives it from its disable and destroy hooks.
+struct HookActions : engine::Component {
+    std::function<void()> onDisable;
+    std::function<void()> onDestroy;
+    void OnDisable() override {
+        if (onDisable) {
+            onDisable();
+        }
+    }
+    void OnDestroy() override {
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
+};
+
+TEST_F(Lifecycle, DestroyImmediateFromADisableOrDestroyHookWaitsForTheWalkToFinish) {
+    struct Case {
+        const char* name;
+        bool fromDestroy; // else from OnDisable
+        bool deactivate;  // the walk is a deactivation, else a destroy
+        bool victimIsParent;
+    };
+    for (const Case& c : {Case{"parent from a child's OnDestroy", true, false, true},
+                          Case{"parent from a child's OnDisable", false, false, true},
+                          Case{"own object from OnDisable while deactivated", false, true, false},
+                          Case{"parent from a child's OnDisable while deactivated", false, true, true}}) {
+        auto& parent = Make("parent");
+        auto& child = Make("child", &parent.transform());
+        auto& grandchild = Make("grandchild", &child.transform());
+        grandchild.AddComponent<HookRecorder>(journal, "grandchild");
+        auto& actions = child.AddComponent<HookActions>();
+        child.AddComponent<HookRecorder>(journal, "child");
+        engine::GameObject& victim = c.victimIsParent ? parent : child;
+        const engine::Ref<engine::GameObject> parentRef = parent;
+        const engine::Ref<engine::GameObject> childRef = child;
+        auto destroyVictim = [&victim] { engine::DestroyImmediate(victim); };
+        (c.fromDestroy ? actions.onDestroy : actions.onDisable) = destroyVictim;
+        journal.clear();
+        if (c.deactivate) {
+            parent.SetActive(false);
+        } else {
+            engine::DestroyImmediate(child);
+        }
+        EXPECT_FALSE(childRef) << c.name;
+        EXPECT_EQ(static_cast<bool>(parentRef), !c.victimIsParent) << c.name;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "grandchild.OnDestroy"), 1) << c.name;
+        if (engine::GameObject* left = parentRef.Get()) {
+            engine::DestroyImmediate(*left);
+        }
+    }
+}
+
+TEST_F(Lifecycle, AComponentSwitchedOffAndOnDuringUpdateGetsBothUpdateAndLateUpdate) {
+    struct Toggler : engine::Component {
+        engine::Component* target = nullptr;
+        void Update() override {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+    };
+    auto& toggler = MakeWith<Toggler>("toggler");
+    auto& target = MakeWith<HookRecorder>("target", journal, "target");
+    toggler.target = &target;
+    Step();
+    journal.clear();
+    Step();
+    EXPECT_EQ(Only(journal, "Update").size(), 1u);
+    EXPECT_EQ(Only(journal, "LateUpdate").size(), 1u);
+}
+
+TEST_F(Lifecycle, AThrowingTemplateBuilderLeavesNothingHalfBuiltAndTheWorldWorking) {
+    const engine::Template broken("Broken", [&](engine::GameObject& root) {
+        root.AddComponent<HookRecorder>(journal, "half");
+        throw std::runtime_error("builder broke");
+    });
+    EXPECT_THROW(engine::Instantiate(broken), std::runtime_error);
+    EXPECT_EQ(engine::GameObject::Find("Broken(Clone)"), nullptr);
+    MakeWith<HookRecorder>("after", journal, "after");
+    Step();
+    LoadScene("Next", [&](engine::Scene&) { MakeWith<HookRecorder>("scene", journal, "scene"); });
+    Step();
+    for (const char* line : {"after.Awake", "after.Start", "after.Update", "scene.Awake", "scene.Update"}) {
+        EXPECT_NE(std::find(journal.begin(), journal.end(), line), journal.end()) << line;
+    }
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "half.Awake"), journal.end());
+}
+
+TEST_F(Lifecycle, ARefOrHandlerMadeInAConstructorIsRefusedWithAnError) {
+    struct Early : engine::Component {
+        engine::Ref<engine::Component> self;
+        engine::Event<> event;
+        void Handle() {}
+        Early() {
+            self = this;
+            event.Add(this, &Early::Handle);
+        }
+    };
+    auto& early = MakeWith<Early>("early");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "in a constructor"));
+    EXPECT_EQ(early.event.Count(), 0u);
+    early.self = &early; // from Awake on it works
+    EXPECT_TRUE(early.self);
+}
+
+// Makes an object that runs an endless routine; the first one made spawns another from its OnDestroy.
+struct Spawner : engine::Component {
+    Journal* journal = nullptr;
+    bool spawnOnDestroy = false;
+    static Spawner& Spawn(Journal& journal, const std::string& label) {
+        auto& made = engine::GameObject::Create(label).AddComponent<Spawner>();
+        made.journal = &journal;
+        made.StartRoutine(made.Forever());
+        made.gameObject().AddComponent<HookRecorder>(journal, label);
+        return made;
+    }
+    engine::Routine Forever() {
+        while (true) {
+            co_await engine::NextFrame{};
+        }
+    }
+    void OnDestroy() override {
+        if (spawnOnDestroy) {
+            Spawn(*journal, "from-destroy");
+        }
+    }
+};
+
+TEST_F(Lifecycle, ObjectsAndRoutinesMadeAfterShutdownBeganGetTheirHooks) {
+    {
+        engine::App other;
+        Spawner::Spawn(journal, "first").spawnOnDestroy = true;
+        other.RunFrames(1, kFrame);
+        other.Shutdown();
+        Spawner::Spawn(journal, "after-shutdown");
+    }
+    app.MakeCurrent();
+    for (const char* label : {"first", "from-destroy", "after-shutdown"}) {
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(label) + ".OnDestroy"), 1) << label;
+    }
 }
 
 struct Base : engine::Component {};

@@ -361,4 +361,70 @@ TEST_F(Routines, ManyRoutinesResumeInStartOrder) {
     EXPECT_EQ(runner.trace, (Trace{"0@1", "1@1", "2@1", "3@1", "4@1"}));
 }
 
+TEST_F(Routines, ARoutineBoundToItsBodysObjectStopsWhenThatObjectDies) {
+    // The runner pattern: a long-lived runner runs a body that works on a plain object of the game.
+    struct Mission {
+        std::shared_ptr<int> life = std::make_shared<int>(0);
+        int steps = 0;
+        std::weak_ptr<const void> LifeToken() const { return life; }
+        engine::Routine Count() {
+            while (true) {
+                co_await engine::NextFrame{};
+                ++steps;
+            }
+        }
+    };
+    auto& runner = MakeWith<Runner>("runner");
+    auto mission = std::make_unique<Mission>();
+    const engine::RoutineHandle handle = runner.StartRoutine(mission->Count(), mission->LifeToken());
+    Step(2);
+    EXPECT_EQ(mission->steps, 2);
+    mission.reset(); // resuming now would write into freed memory
+    EXPECT_FALSE(handle.IsRunning());
+    Step(3);
+    EXPECT_EQ(runner.trace, Trace{});
+
+    const std::weak_ptr<const void> gone = std::make_shared<int>(0);
+    EXPECT_FALSE(runner.StartRoutine(runner.Steps(1), gone).IsSet()) << "refused for a body already gone";
+    EXPECT_TRUE(runner.trace.empty());
+}
+
+TEST_F(Routines, StoppingARoutineWhoseStopIsUnderWayIsQuiet) {
+    struct Twice : engine::Component {
+        engine::RoutineHandle self;
+        engine::Routine Body() {
+            StopRoutine(self);
+            StopRoutine(self); // the stop is already on its way: no complaint
+            co_await engine::NextFrame{};
+        }
+    };
+    auto& twice = MakeWith<Twice>("twice");
+    twice.self = twice.StartRoutine(twice.Body());
+    Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    EXPECT_FALSE(twice.self.IsRunning());
+}
+
+TEST_F(Routines, AwaitingAnotherAppsRoutineWaitsForThatRoutine) {
+    auto& waiter = MakeWith<Runner>("waiter");
+    auto& mine = MakeWith<Runner>("mine");
+    const engine::RoutineHandle local = mine.StartRoutine(mine.Endless("local"));
+    {
+        engine::App other;
+        auto& theirs = engine::GameObject::Create("theirs").AddComponent<Runner>();
+        waiter.other = theirs.StartRoutine(theirs.Steps(2));
+        app.MakeCurrent();
+        // Same slot numbers in two schedulers: the wait must follow the other app's routine, not ours.
+        waiter.StartRoutine(waiter.WaitHandle());
+        Step(2);
+        EXPECT_EQ(waiter.trace, Trace{}) << "their routine still runs";
+        other.RunFrames(2, kFrame);
+        app.MakeCurrent();
+        Step(1);
+        EXPECT_EQ(waiter.trace, Trace{"after-other@3"});
+    }
+    app.MakeCurrent();
+    EXPECT_TRUE(local.IsRunning());
+}
+
 } // namespace

@@ -103,6 +103,21 @@ TEST_F(Scenes, AsyncLoadCompletesOnALaterFrameAndCanBeAwaited) {
     EXPECT_EQ(waiter.doneAt, 3) << "the awaiting routine sees it at the next routine step";
 }
 
+TEST_F(Scenes, AReplacedAsyncLoadNeverReadsDoneButEndsItsWaitWithTheLoadThatReplacedIt) {
+    RegisterTwoScenes();
+    ASSERT_TRUE(app.LoadSceneNow("Hub"));
+    const auto first = engine::SceneManager::LoadSceneAsync("Gameplay");
+    const auto second = engine::SceneManager::LoadSceneAsync("Hub");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "replaced"));
+    EXPECT_TRUE(first->keepWaiting()) << "a waiter goes on until the replacing load is in place";
+    Step(3);
+    EXPECT_TRUE(second->isDone());
+    EXPECT_FALSE(first->isDone()) << "its scene never loaded";
+    EXPECT_TRUE(first->replaced());
+    EXPECT_FALSE(first->keepWaiting());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Hub");
+}
+
 TEST_F(Scenes, PersistentObjectsSurviveLoadsWithTheirChildrenAndRoutines) {
     RegisterTwoScenes();
     ASSERT_TRUE(app.LoadSceneNow("Gameplay"));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,18 @@
 namespace {
 
 using Services = support::HeadlessTest;
+
+TEST_F(Services, AFloatRangeNeverRoundsPastItsFarEnd) {
+    // At the top value, min + (max - min) lands an ulp beyond max for these bounds.
+    engine::Random::SetSource(std::make_unique<engine::ScriptedRandomSource>(std::vector<float>{1.0f, 0.0f}));
+    for (const auto& [low, high] :
+         {std::pair{-5.55f, -1.1f}, std::pair{-0.7f, 0.1f}, std::pair{-3.3f, 0.7f}}) {
+        EXPECT_EQ(engine::Random::Range(low, high), high) << low << ".." << high;
+        EXPECT_EQ(engine::Random::Range(low, high), low) << low << ".." << high;
+        EXPECT_EQ(engine::Random::Range(high, low), low) << "reversed " << low << ".." << high;
+        EXPECT_EQ(engine::Random::Range(high, low), high) << "reversed " << low << ".." << high;
+    }
+}
 
 TEST_F(Services, RandomValuesStayInTheirRangesAndReachBothEndsOfTheFloatRange) {
     engine::Random::InitState(1234);

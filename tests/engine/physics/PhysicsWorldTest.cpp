@@ -8,8 +8,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,37 @@ TEST_F(PhysicsTest, AHandlerThatEndsTheContactLetsBothSidesHearEnterBeforeExit) 
                                "player exit critter"}));
     Steps(2);
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, AColliderDestroyedInItsOwnEnterHearsNothingMoreThatStep) {
+    for (const bool wholeObject : {true, false}) {
+        GameObject& coin = Box("coin", {0, 0}, {100, 100}, true);
+        GameObject& player = Box("player", {0, 0}, {100, 100}, true, true);
+        Box("magnet", {10, 0}, {100, 100}, true); // keeps the player busy with another contact
+        coin.GetComponent<ContactRecorder>()->onEnter = [&, wholeObject](engine::Collider2D&) {
+            if (wholeObject) {
+                engine::Destroy(coin);
+            } else {
+                engine::Destroy(coin.GetComponent<engine::BoxCollider2D>());
+            }
+        };
+        app.Frame(5 * engine::Time::kFixedDeltaTime); // five steps in one frame
+        const Journal heard = Take();
+        // It leaves the simulation at once: the contact's enter and then its exit, on both sides, no stays.
+        Journal coinHeard;
+        std::copy_if(heard.begin(), heard.end(), std::back_inserter(coinHeard),
+                     [](const std::string& line) { return line.find("coin") != std::string::npos; });
+        EXPECT_EQ(coinHeard,
+                  (Journal{"coin enter player", "player enter coin", "coin exit player", "player exit coin"}))
+            << (wholeObject ? "object" : "collider");
+        app.Frame(0.001f);
+        engine::DestroyImmediate(player);
+        engine::DestroyImmediate(GameObject::Find("magnet"));
+        if (!wholeObject) {
+            engine::DestroyImmediate(coin);
+        }
+        Take();
+    }
 }
 
 TEST_F(PhysicsTest, NoticesReachTheBodysObjectWhenTheColliderSitsOnAChild) {

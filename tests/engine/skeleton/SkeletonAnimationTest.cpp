@@ -121,6 +121,62 @@ TEST_F(SkeletonAnimationTest, FadesReachTheWholeSkeletonAndEndWithIt) {
     EXPECT_FALSE(fade.IsActive());
 }
 
+TEST_F(SkeletonAnimationTest, TweensOfTheRunningSkeletonEndWithItsOwnerOrARebuild) {
+    // The running skeleton is no engine object; its tweens must still end when it goes.
+    for (const bool destroy : {true, false}) {
+        auto& lava = MakeWith<SkeletonAnimation>("lava", CoinData(), "NutIdle", true);
+        const auto color = engine::tween::DOColor(lava.skeleton(), Color(0, 0, 0, 1), 1.0f);
+        const auto fade = engine::tween::DOFade(lava.skeleton(), 0.0f, 1.0f);
+        Step(1, kTenth);
+        if (destroy) {
+            engine::DestroyImmediate(lava.gameObject());
+        } else {
+            lava.SetSkeletonData(CoinData());
+        }
+        Step(2, kTenth);
+        EXPECT_FALSE(color.IsActive()) << (destroy ? "destroyed" : "rebuilt");
+        EXPECT_FALSE(fade.IsActive()) << (destroy ? "destroyed" : "rebuilt");
+        if (!destroy) {
+            EXPECT_EQ(lava.skeleton().GetColor(), Color::White()) << "the new skeleton is left alone";
+        }
+    }
+}
+
+TEST_F(SkeletonAnimationTest, ATargetWithoutALifeIsRefused) {
+    struct Plain final : engine::HasColor {
+        Color color = Color::White();
+        Color GetColor() const override { return color; }
+        void SetColor(const Color& c) override { color = c; }
+    } plain;
+    const auto fade = engine::tween::DOFade(plain, 0.0f, 0.2f);
+    Step(3, kTenth);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(plain.color.a, 1.0f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no life token"));
+}
+
+TEST_F(SkeletonAnimationTest, NewDataSetFromTheSkeletonsOwnNoticeIsSafe) {
+    auto& coin = MakeWith<SkeletonAnimation>("coin", CoinData(), "NutPickup", false);
+    const TrackEntry pickup = coin.state().GetCurrent(0);
+    int completions = 0;
+    coin.state().OnComplete().AddCallback(&coin, [&](TrackEntry) {
+        ++completions;
+        coin.SetAnimationName("NutIdle");
+        coin.SetSkeletonData(CoinData()); // frees the state that is raising this notice
+    });
+    int starts = 0;
+    coin.state().OnStart().AddCallback(&coin, [&](TrackEntry) { ++starts; });
+    Step(5, kTenth);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(starts, 0) << "the replaced state raises nothing more";
+    EXPECT_TRUE(pickup.IsEnded());
+    const TrackEntry idle = coin.state().GetCurrent(0);
+    EXPECT_EQ(idle.animationName(), "NutIdle");
+    const float before = idle.trackTime();
+    Step(2, kTenth);
+    EXPECT_NEAR(idle.trackTime(), before + 0.2f, 1e-5f);
+}
+
 TEST_F(SkeletonAnimationTest, AHatIsAddedToAnOwnSkinRepackedAndShown) {
     auto data = std::make_shared<SkeletonData>(*CoinData());
     auto normal = std::make_shared<Skin>("Normal");

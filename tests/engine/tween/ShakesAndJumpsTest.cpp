@@ -59,6 +59,16 @@ TEST_F(ShakesAndJumpsTest, ShakesStayWithinTheirStrengthAndEndExactlyWhereTheySt
     }
 }
 
+TEST_F(ShakesAndJumpsTest, DelayedShakesEndExactlyWhereTheyStarted) {
+    for (const float delay : {0.1f, 0.7f, 1.3f}) {
+        position = {5.0f, 7.0f, 0.0f};
+        engine::tween::Shake<V3>(Get(), Set(), ShakeSettings{0.3f, {10.0f, 10.0f, 0.0f}, 20, 90.0f, false, false})
+            .SetDelay(delay);
+        Steps(200, 1.0f / 60.0f);
+        EXPECT_EQ(position, (V3{5.0f, 7.0f, 0.0f})) << "delay " << delay;
+    }
+}
+
 TEST_F(ShakesAndJumpsTest, ShakeAlongOneAxisSwingsFullyBackAndForthWithoutRandomness) {
     ShakeRandom random(7);
     const auto points = engine::tween::ShakeWaypoints(

@@ -5,6 +5,7 @@
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,10 +29,13 @@ public:
 };
 
 // Something with an anchored position, as an interface rectangle has.
+// A tween target must say when it dies; this one lives as long as the test.
 struct Panel {
     Vector2 anchored;
+    std::shared_ptr<int> life = std::make_shared<int>(0);
     Vector2 anchoredPosition() const { return anchored; }
     void SetAnchoredPosition(const Vector2& v) { anchored = v; }
+    std::weak_ptr<const void> LifeToken() const { return life; }
 };
 
 // Notes, in LateUpdate, the x its object stands at, to show tweens advance between Update and LateUpdate.

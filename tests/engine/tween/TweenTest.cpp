@@ -209,6 +209,38 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsTheCompletion) {
     }
 }
 
+TEST_F(TweenTest, CompletingFromItsOwnUpdateCallbackCompletesOnce) {
+    int calls = 0;
+    Tween t = Make(10.0f, 1.0f);
+    t.OnUpdate([&] {
+        ++calls;
+        t.Complete(); // asked again while the completion runs: nothing more happens
+    });
+    t.Complete();
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_LE(calls, 2);
+}
+
+TEST_F(TweenTest, DelayedTweensEndExactlyOnTheirEndValue) {
+    struct Case {
+        float delay, duration;
+        int loops;
+        float step;
+    };
+    // Delays and durations whose sum minus the delay misses the duration in float.
+    for (const Case& c : {Case{0.1f, 0.3f, 1, 0.05f}, Case{0.7f, 0.35f, 1, 1.0f / 60.0f},
+                          Case{0.3f, 0.7f, 3, 0.1f}, Case{1.1f, 0.45f, 1, 2.0f}}) {
+        value = 0.0f;
+        const Tween t =
+            Make(1.7f, c.duration).SetEase(Ease::Linear).SetDelay(c.delay).SetLoops(c.loops, LoopType::Restart);
+        Steps(400, c.step);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(value, 1.7f) << "delay " << c.delay << ", duration " << c.duration;
+    }
+}
+
 TEST_F(TweenTest, CompletingAYoyoEndsWhereItsLastLoopEnds) {
     Make(10.0f, 1.0f).SetLoops(2, LoopType::Yoyo).Complete();
     EXPECT_EQ(value, 0.0f);

@@ -184,6 +184,31 @@ TEST_F(ObjectPoolTest, FrameSpreadFillMakesSomeObjectsPerFrame) {
     }
 }
 
+TEST_F(FrameworkTest, CopiesThatDestroyThemselvesWhileMadeAreHandedOutSafely) {
+    // A copy that destroys itself at once in its Awake (or when the pool puts it away) must not leave the
+    // pool holding freed memory, nor make copies for ever.
+    struct SelfDestroying : engine::Component {
+        bool inAwake = true;
+        void Awake() override {
+            if (inAwake) {
+                engine::DestroyImmediate(gameObject());
+            }
+        }
+        void OnDisable() override { engine::DestroyImmediate(gameObject()); }
+    };
+    for (const bool inAwake : {true, false}) {
+        auto source = std::make_shared<engine::Template>("Doomed", [inAwake](engine::GameObject& root) {
+            root.AddComponent<SelfDestroying>().inAwake = inAwake;
+        });
+        ObjectPool pool{source, ObjectPool::NoOpReset};
+        engine::GameObject& object = pool.Acquire();
+        EXPECT_EQ(object.name(), "Doomed(Clone)");
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "destroy themselves")) << inAwake;
+        EXPECT_EQ(pool.Count(), 0);
+        Step();
+    }
+}
+
 TEST_F(FrameworkTest, PoolWithoutATemplateFailsClearly) {
     EXPECT_THROW(ObjectPool(nullptr, ObjectPool::NoOpReset), std::invalid_argument);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "needs a template"));

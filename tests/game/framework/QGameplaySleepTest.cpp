@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -35,6 +36,17 @@ TEST_F(QGameplaySleepTest, SleepFreezesForRealSecondsAndDropsASecondRequest) {
     sleeper->SleepFrames(10);
     Step(3, 0.25f);
     EXPECT_EQ(scales, (std::vector<float>{0, 0, 1, 1}));
+}
+
+TEST_F(QGameplaySleepTest, ASleepOfNoRealLengthIsIgnoredAndTheGameRunsOn) {
+    for (const float seconds :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        scales.clear();
+        sleeper->Sleep(seconds);
+        Step(2, 0.25f);
+        EXPECT_EQ(scales, (std::vector<float>{1, 1})) << seconds;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ignored"));
 }
 
 TEST_F(QGameplaySleepTest, SleepFramesStandsStillForExactlyThatManyFrames) {

@@ -86,9 +86,13 @@ TEST(WeightedPickTest, NegativeOrNotANumberWeightFailsClearlyBeforeDrawing) {
 
 TEST(WeightedPickTest, InfiniteTotalWithZeroDrawFailsInsteadOfRunningOff) {
     engine::ScopedLogCapture capture;
-    SeededRandom random = SeededRandom::Scripted({0.0});
-    const WeightedTable<int> table = {{1, std::numeric_limits<float>::infinity()}};
-    EXPECT_THROW(Zub2RandomUtilities::GetWeightedRandomItem(table, random), std::out_of_range);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    // An infinite weight, or finite ones whose total is not, fail the check before any draw.
+    for (const WeightedTable<int>& table : {WeightedTable<int>{{1, std::numeric_limits<float>::infinity()}},
+                                            WeightedTable<int>{{1, kMax}, {2, kMax}}}) {
+        SeededRandom random = SeededRandom::Scripted({0.0});
+        EXPECT_THROW(Zub2RandomUtilities::GetWeightedRandomItem(table, random), std::invalid_argument);
+    }
 }
 
 TEST(WeightedPickTest, ChancesFollowWeightsAndZeroNeverComesUp) {
