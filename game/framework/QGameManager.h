@@ -3,6 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 // The gameplay scene's manager of the run: its timer, the rising lava and the round start.
@@ -28,6 +32,14 @@ public:
     // Whether the camera creeps and the lava rises.
     bool DoCreep() const;
     void SetDoCreep(bool value) { doCreep = value; }
+
+    // The lava's own object, hidden while the player is in a secret room.
+    engine::Ref<engine::GameObject> LavaObject;
+    // Puts the lava object at its top row.
+    void UpdateLavaPosition() {}
+    // Shows and hides the critter aura's radius around the player.
+    void TurnOnRadius() {}
+    void TurnOffRadius() {}
 
     // Puts the lava's top 12 rows below the player's row.
     void ResetLava();

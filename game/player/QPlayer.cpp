@@ -8,6 +8,7 @@
 #include "game/framework/QDebugManager.h"
 #include "game/progression/CritterPerkManager.h"
 #include "game/progression/PlayerManager.h"
+#include "game/world/World.h"
 
 #include <limits>
 
@@ -90,6 +91,19 @@ void QPlayer::MakePlayerInvulnerableTimed(float seconds) {
 engine::Routine QPlayer::invulnerableFor(float seconds) {
     co_await KXTime::WaitForSeconds(seconds);
     invulnerable_ = false;
+}
+
+void QPlayer::Initialize(int x, int y) {
+    transform().SetPosition({Block::Size * static_cast<float>(x), Block::Size * static_cast<float>(y), 0.0f});
+    if (World* world = World::Instance()) {
+        world->MovePlayer(x, y);
+    }
+}
+
+void QPlayer::CompletePlayerMovementToBlock(const Block& block, bool) {
+    if (World* world = World::Instance()) {
+        world->MovePlayer(block.X(), block.Y());
+    }
 }
 
 void QPlayer::OnRevive() {

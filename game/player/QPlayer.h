@@ -54,6 +54,11 @@ public:
     // Whether a hit can hurt the player now.
     bool CanBeHurt() const;
 
+    // Stands on the cell at once: placed there and put on it through the world.
+    void Initialize(int x, int y);
+    // The last part of a step: placed on the block through the world.
+    void CompletePlayerMovementToBlock(const Block& block, bool fromElevator);
+
     // Back on the cell it last stood on, unhurtable for 3 s, alive.
     void OnRevive();
 

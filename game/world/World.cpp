@@ -4,6 +4,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Shortcuts.h"
+#include "game/creatures/QGroundEnemy.h"
+#include "game/feedback/QBackgroundForegroundManager.h"
+#include "game/feedback/QScreenFade.h"
+#include "game/feedback/QZubAudioManager.h"
+#include "game/framework/DesignValues.h"
+#include "game/framework/KXTime.h"
+#include "game/framework/QGameManager.h"
+#include "game/player/QCameraCreepAndFollow.h"
+#include "game/runtime/QElevatorAnimations.h"
+#include "game/runtime/QHighScoreMarker.h"
+#include "game/runtime/QIncomingBlockManager.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/framework/QDebugManager.h"
@@ -319,6 +331,345 @@ void World::checkPlayerInteractWithHazard(BlockData* record) {
         hazard->OnPlayerLand(*record);
     } else {
         hazard->OnPlayerLeave();
+    }
+}
+
+engine::Routine World::EnterMap(int mapIndex) {
+    QPlayer* player = QPlayer::Instance.Get();
+    const bool entering = currentMapIndex == HomeMapIndex;
+    if (entering && (mapIndex < 0 || mapIndex >= static_cast<int>(secretRoomMaps.size()))) {
+        engine::Log::Error(engine::Format("There is no secret room {0} to enter; the player stays", mapIndex));
+        co_return;
+    }
+    constexpr float fadeTime = 0.5f;
+    if (player != nullptr) {
+        player->TransitioningToSecret = true;
+    }
+    if (entering) {
+        if (player != nullptr) {
+            player->AddInvincible(this);
+        }
+        if (QEnemyManager* enemies = QEnemyManager::Instance.Get()) {
+            enemies->Pause();
+        }
+        if (QGameManager* manager = QGameManager::Instance.Get()) {
+            manager->SetDoCreep(false);
+        }
+    }
+    if (QGameManager* manager = QGameManager::Instance.Get()) {
+        manager->TurnOffRadius();
+    }
+    if (entering && worldManager != nullptr) {
+        if (engine::GameObject* door = worldManager->PickupItem(homeMapPlayerX, homeMapPlayerY)) {
+            PlayThenRelease(*door, BlockItem::SecretRoomDoor, "UnlockedDissapear");
+            co_await KXTime::WaitForSeconds(0.25f);
+        }
+    }
+    QScreenFade::StartFadeToBlack(fadeTime, false, {}, 1.0f);
+    QZubAudioManager* audio = QZubAudioManager::Instance.Get();
+    if (entering) {
+        if (QHighScoreMarker* marker = QHighScoreMarker::Instance.Get()) {
+            marker->TurnOffVisuals();
+        }
+        QEnemyManager::PauseProjectiles(true);
+        if (audio != nullptr) {
+            audio->PauseMainMusicAndAmbience(0.4f, true);
+        }
+    } else if (audio != nullptr) {
+        audio->StopSecretMusic(0.4f);
+    }
+    co_await KXTime::WaitForSeconds(0.5f);
+    while (QIncomingBlockManager::NumberOfHelperTilesIncoming() > 0) {
+        co_await engine::NextFrame();
+    }
+    SetLavaActive(false);
+    // The home map is still current here, so every object goes back by the home map's items.
+    if (worldManager != nullptr) {
+        worldManager->DestroyAllBlocks();
+        worldManager->ClearCurrentEnvironment();
+    }
+    if (entering) {
+        EnvironmentManager::SetToSecretEnvironment();
+    } else {
+        EnvironmentManager::ResetFromSecretEnvironmnet();
+    }
+    co_await engine::NextFrame();
+    if (worldManager != nullptr) {
+        worldManager->LoadPoolsForEnvironment();
+    }
+    if (QBackgroundForegroundManager* scenery = QBackgroundForegroundManager::Instance.Get()) {
+        scenery->SetBgFgAndVignetteForEnv(!entering);
+    }
+    // Both ways the map changes only now, once nothing is in flight and the view is empty.
+    currentMapIndex = entering ? mapIndex : HomeMapIndex;
+    const int x = entering ? CurrentMap().PlayerSpawnX : homeMapPlayerX;
+    const int y = entering ? CurrentMap().PlayerSpawnY : homeMapPlayerY;
+    audio = QZubAudioManager::Instance.Get();
+    if (entering) {
+        if (audio != nullptr) {
+            audio->StartSecretRoomMusic();
+            audio->PlaySecretRoomReachedSFX();
+        }
+        if (QGameManager* manager = QGameManager::Instance.Get()) {
+            manager->ResetLava();
+        }
+    } else {
+        if (audio != nullptr) {
+            audio->PauseMainMusicAndAmbience(0.15f, false);
+        }
+        if (BlockData* used = GetBlockData(x, y)) {
+            used->RemoveItem();
+        }
+    }
+    if (worldManager != nullptr) {
+        worldManager->BuildBlocks(x, y, true);
+    }
+    player = QPlayer::Instance.Get();
+    if (player != nullptr) {
+        player->Initialize(x, y);
+    } else {
+        MovePlayer(x, y);
+    }
+    if (!entering) {
+        if (player != nullptr) {
+            player->MakePlayerInvulnerableTimed(2.0f);
+        }
+        QEnemyManager::UnPauseProjectiles(true);
+        if (QEnemyManager* enemies = QEnemyManager::Instance.Get()) {
+            enemies->Resume();
+        }
+    }
+    if (QCameraCreepAndFollow* camera = QCameraCreepAndFollow::Instance.Get()) {
+        camera->SetTargetRow(y);
+        camera->RecenterCamera();
+    }
+    QHighScoreMarker::SetVisualStateBasedOnHeight(false);
+    if (!entering) {
+        co_await engine::NextFrame();
+        SetLavaActive(true);
+        if (QGameManager* manager = QGameManager::Instance.Get()) {
+            manager->UpdateLavaPosition();
+        }
+        if (QPlayer* still = QPlayer::Instance.Get()) {
+            still->RemoveInvincible(this);
+        }
+    }
+    QScreenFade::StartFadeToClear(
+        fadeTime, false,
+        [entering] {
+            QGameManager* manager = QGameManager::Instance.Get();
+            if (entering) {
+                PlayerManager::OnSecretRoomEntered.Raise();
+            } else if (manager != nullptr) {
+                manager->SetDoCreep(true);
+            }
+            if (manager != nullptr) {
+                manager->TurnOnRadius();
+            }
+        },
+        1.0f);
+    if (QPlayer* still = QPlayer::Instance.Get()) {
+        still->TransitioningToSecret = false;
+    }
+}
+
+void World::SetLavaActive(bool active) {
+    if (QGameManager* manager = QGameManager::Instance.Get()) {
+        if (engine::GameObject* lava = manager->LavaObject.Get()) {
+            lava->SetActive(active);
+        }
+    }
+}
+
+// Plays a clip once on the object's skeleton and gives the object back to its pool when the clip ends; at
+// once when there is no such clip to wait for.
+void World::PlayThenRelease(engine::GameObject& object, BlockItem pool, const char* clip) {
+    auto* skeleton = object.GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
+    engine::skeleton::TrackEntry entry;
+    if (skeleton != nullptr && skeleton->HasData()) {
+        entry = skeleton->state().SetAnimation(0, clip, false);
+    }
+    if (!entry) {
+        worldManager->ReleaseItemRaw(&object, pool);
+        return;
+    }
+    const engine::Ref<QWorldManager> view(worldManager);
+    const engine::Ref<engine::GameObject> item(object);
+    entry.OnComplete().AddCallback(&object, [view, item, pool](engine::skeleton::TrackEntry) {
+        if (view && item) {
+            view->ReleaseItemRaw(item.Get(), pool);
+        }
+    });
+}
+
+namespace {
+
+// The elevator's landing in its column: a paid one searches down from the top of its range, the others up
+// from the bottom. The move height is in rows above the elevator's cell.
+struct Landing {
+    bool found = false;
+    int row = 0;
+    int moveHeight = 0;
+};
+
+Landing FindLanding(World& world, int x, int y, const RangedValue& range, bool paid) {
+    const int low = static_cast<int>(range.min());
+    const int high = static_cast<int>(range.max());
+    if (paid) {
+        for (int h = high; h > low; --h) {
+            if (!world.GetBlock(x, y + h).Solid() && world.GetBlock(x, y + h - 1).Solid()) {
+                return {true, y + h - 1, h - 1};
+            }
+        }
+        return {};
+    }
+    for (int h = low; h < high; ++h) {
+        if (world.GetBlock(x, y + h).Solid() && !world.GetBlock(x, y + h + 1).Solid()) {
+            return {true, y + h, h};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+engine::Routine World::MovePlayerInElevator() {
+    QPlayer* player = QPlayer::Instance.Get();
+    BlockData* record = player != nullptr ? GetBlockData(player->X(), player->Y()) : nullptr;
+    if (record == nullptr) {
+        co_return;
+    }
+    const int ex = player->X();
+    const int ey = player->Y();
+    player->InElevator = true;
+    player->AddInvincible(this);
+    PlayerManager::OnElevatorTaken.Raise();
+    if (QGameManager* manager = QGameManager::Instance.Get()) {
+        manager->TurnOffRadius();
+    }
+    if (QCritterManager* critters = QCritterManager::Instance.Get()) {
+        critters->HideCrittersWithFlash();
+    }
+    const engine::Ref<engine::GameObject> elevator(worldManager != nullptr ? worldManager->PickupItem(ex, ey)
+                                                                           : nullptr);
+    const engine::Ref<QElevatorAnimations> animations(
+        elevator ? elevator->GetComponent<QElevatorAnimations>() : nullptr);
+    record->RemoveItem();
+    const bool paid = record->Meta().TreasureItem;
+    const bool inRoom = IsCurrentMapASecretRoom();
+    const RangedValue& range = inRoom ? DesignValues::ElevatorMoveHeightSecretRoom
+                               : paid ? DesignValues::ElevatorPassMoveHeight
+                                      : DesignValues::ElevatorMoveHeight;
+    const Landing landing = FindLanding(*this, ex, ey, range, paid);
+    if (!landing.found) {
+        engine::Log::Warning(
+            engine::Format("Elevator at {0}, {1} illegal but not substituted at WorldgenTime!", ex, ey));
+        player->InElevator = false;
+        player->RemoveInvincible(this);
+        record->SetTop(true);
+        if (worldManager != nullptr) {
+            worldManager->ReleaseBlock(ex, ey);
+            worldManager->AcquireBlock(ex, ey);
+        }
+        QCritterManager::MoveAndShowCrittersWithFlash();
+        if (QGameManager* manager = QGameManager::Instance.Get()) {
+            manager->TurnOnRadius();
+        }
+        if (elevator) {
+            const int rows = static_cast<int>(paid ? range.min() : range.max());
+            const engine::Ref<engine::GameObject> alone = elevator;
+            engine::tween::DOMoveY(elevator->transform(), Block::Size * static_cast<float>(ey + rows),
+                                   DesignValues::ElevatorMoveDuration * static_cast<float>(rows))
+                .SetEase(engine::tween::Ease::InOutQuad)
+                .OnComplete([alone] { engine::Destroy(alone); });
+        }
+        co_return;
+    }
+    BlockData* landed = GetBlockData(ex, landing.row);
+    if (landed != nullptr && BlockData::IsOnOffHazardBlock(*landed)) {
+        landed->SetType(BlockType::Block);
+        landed->SetTop(true);
+        // A hazard object still on the cell would keep acting on a plain block: it is made again.
+        if (worldManager != nullptr && worldManager->InspectBlock(ex, landing.row) != nullptr) {
+            worldManager->ReleaseBlock(ex, landing.row);
+            worldManager->AcquireBlock(ex, landing.row);
+        }
+    }
+    if (animations) {
+        animations->StartElevator();
+    }
+    const float rideTime = DesignValues::ElevatorMoveDuration * static_cast<float>(landing.moveHeight);
+    const float landingY = Block::Size * static_cast<float>(landing.row);
+    if (elevator) {
+        engine::tween::DOMoveY(elevator->transform(), landingY, rideTime).SetEase(engine::tween::Ease::InOutQuad);
+    }
+    const engine::Ref<QPlayer> rider(player);
+    const engine::tween::TweenHandle ride =
+        engine::tween::DOMoveY(player->transform(), landingY, rideTime).SetEase(engine::tween::Ease::InOutQuad);
+    for (int i = player->Y() + 1; i <= landing.row && rider; ++i) {
+        co_await KXTime::WaitForSeconds(DesignValues::ElevatorMoveDuration);
+        if (!rider) {
+            co_return;
+        }
+        const int row = static_cast<int>(rider->transform().position().y / Block::Size);
+        FollowRider(*rider, ex, row);
+    }
+    if (!rider) {
+        co_return;
+    }
+    FollowRider(*rider, ex, landing.row);
+    if (QEnemyManager* enemies = QEnemyManager::Instance.Get()) {
+        if (QGroundEnemy* enemy = enemies->GetGroundEnemyAt(ex, landing.row)) {
+            enemies->KillEnemy(*enemy, engine::Vector3{}, DeathType::Player,
+                               enemy->Facing == MoveDirection::Left ? DeathFromDirection::Left
+                                                                    : DeathFromDirection::Right);
+        }
+    }
+    co_await ride;
+    if (!rider) {
+        co_return;
+    }
+    rider->CompletePlayerMovementToBlock(GetBlock(ex, rider->Y()), true);
+    if (animations) {
+        animations->StopElevator();
+    }
+    co_await KXTime::WaitForSeconds(0.5f);
+    if (elevator) {
+        const engine::Ref<QWorldManager> view(worldManager);
+        const engine::Ref<engine::GameObject> done = elevator;
+        engine::tween::DOMoveY(elevator->transform(), Block::Size * static_cast<float>(landing.row + 10),
+                               DesignValues::ElevatorMoveDuration * 10.0f)
+            .SetEase(engine::tween::Ease::InBack)
+            .SetDelay(0.5f)
+            .OnComplete([view, done] {
+                if (view && done) {
+                    view->ReleaseItemRaw(done.Get(), BlockItem::Elevator);
+                }
+            });
+    }
+    QCritterManager::MoveAndShowCrittersWithFlash();
+    if (QGameManager* manager = QGameManager::Instance.Get()) {
+        manager->TurnOnRadius();
+    }
+    if (!rider) {
+        co_return;
+    }
+    rider->InElevator = false;
+    rider->RemoveInvincible(this);
+    if (!IsCurrentMapASecretRoom()) {
+        rider->MakePlayerInvulnerableTimed(2.0f);
+    }
+}
+
+// The model follows the rider row by row; rows passed in a secret room are not recorded, as steps there are
+// not.
+void World::FollowRider(QPlayer& rider, int x, int row) {
+    rider.CurrentBlock = GetBlock(x, row);
+    if (!IsCurrentMapASecretRoom()) {
+        PlayerManager::SetHeight(static_cast<std::uint32_t>(std::max(0, row)));
+    }
+    if (worldManager != nullptr) {
+        worldManager->BuildBlocks(x, row, false);
     }
 }
 

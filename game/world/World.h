@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/core/Vector.h"
 #include "game/progression/CatalogueTypes.h"
 #include "game/world/Block.h"
@@ -7,12 +8,17 @@
 #include "game/world/Map.h"
 
 #include <functional>
+
+namespace engine {
+class GameObject;
+}
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace game {
 
+class QPlayer;
 class QWorldManager;
 
 // The maps of one gameplay scene (the home map, its ten secret rooms, which one is current) and the only way
@@ -95,6 +101,10 @@ public:
     // Puts the player on a cell of the current map after a step: the hazard left and the one landed on are
     // told, the view's window follows and, on the home map, the row is recorded. The cell must be on the map.
     void MovePlayer(int x, int y);
+    // The routine that takes the player into a secret room (from the home map) or back home (from a room).
+    engine::Routine EnterMap(int mapIndex);
+    // The routine that carries the player up its column on the elevator of its cell.
+    engine::Routine MovePlayerInElevator();
     // A cell for a new ground enemy above the player, or (-1, -1).
     void FindGroundEnemySpawn(int& x, int& y);
     void FindGroundEnemySpawn(int playerX, int playerY, int& x, int& y);
@@ -104,6 +114,9 @@ private:
     // Tells the hazard of the player's cell (by the snapshot taken on arrival) that the player landed, with
     // the live record, or left, without one.
     void checkPlayerInteractWithHazard(BlockData* record);
+    void SetLavaActive(bool active);
+    void PlayThenRelease(engine::GameObject& object, BlockItem pool, const char* clip);
+    void FollowRider(QPlayer& rider, int x, int row);
     void PlayPickup(int x, int y, BlockItem pool, const char* pickup, const char* idle);
 
     static inline World* instance_ = nullptr;
