@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 #include "game/content/Content.h"
 #include "game/content/feedback/GameSounds.h"
+#include "game/content/scenes/GameplayScene.h"
 #include "game/feedback/QBackgroundForegroundManager.h"
 #include "game/feedback/QEffectsPool.h"
 #include "game/feedback/QZubAudioManager.h"
@@ -15,8 +16,14 @@ class GameplaySceneEffectsTest : public FeedbackTest {};
 // A fresh profile's first world is a desert; the records must be the picked environment's, not the
 // Forest that reads before the pick.
 TEST_F(GameplaySceneEffectsTest, ADesertWorldGetsDesertSoundsBreakEffectsAndScenery) {
+    // The world view's step and the effects step in their scene order, without the rest of the scene.
     game::content::RegisterContent();
-    ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
+    LoadScene("Effects order", [](engine::Scene& scene) {
+        game::content::GameplaySceneParts parts{scene};
+        engine::GameObject::Create("Routines").AddComponent<game::QRoutine>();
+        game::content::AddWorldView(parts);
+        game::content::AddEffects(parts);
+    });
     Step(3);
     ASSERT_EQ(game::EnvironmentManager::Environment, game::Environment::Desert);
     auto* audio = game::QZubAudioManager::Instance.Get();
