@@ -1,6 +1,7 @@
 #include "game/content/feedback/SoundSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,11 +14,33 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kAttack = 0.004;
 constexpr double kRelease = 0.012;
 
+// One cycle of a sine, read with linear interpolation: a table is far cheaper than std::sin per sample.
+constexpr std::size_t kSineSize = 4096;
+
+const std::array<float, kSineSize + 1>& SineTable() {
+    static const auto table = [] {
+        std::array<float, kSineSize + 1> t{};
+        for (std::size_t i = 0; i <= kSineSize; ++i) {
+            t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kSineSize));
+        }
+        return t;
+    }();
+    return table;
+}
+
+float Sine(double p) {
+    const double at = p * kSineSize;
+    const auto index = static_cast<std::size_t>(at);
+    const auto fraction = static_cast<float>(at - static_cast<double>(index));
+    const auto& table = SineTable();
+    return table[index] + (table[index + 1] - table[index]) * fraction;
+}
+
 float Shape(Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
     case Wave::Sine:
-        return static_cast<float>(std::sin(kTwoPi * p));
+        return Sine(p);
     case Wave::Square:
         return p < 0.5 ? 0.6f : -0.6f;
     case Wave::Triangle:
@@ -45,14 +68,15 @@ void SoundSynth::Add(double at, double seconds, float volume, float decay, auto&
     const auto first = static_cast<std::size_t>(std::max(at, 0.0) * SampleRate);
     const auto count = static_cast<std::size_t>(std::max(seconds, 0.0) * SampleRate);
     const std::size_t end = std::min(samples_.size(), first + count);
+    // The decay advances by one factor per sample instead of an exp per sample.
+    const double fall = decay > 0 ? std::exp(-static_cast<double>(decay) / SampleRate) : 1.0;
+    double fading = 1.0;
     for (std::size_t i = first; i < end; ++i) {
         const double t = static_cast<double>(i - first) / SampleRate;
         const double left = seconds - t;
-        double envelope = std::min({1.0, t / kAttack, left / kRelease});
-        if (decay > 0) {
-            envelope *= std::exp(-decay * t);
-        }
-        samples_[i] += volume * static_cast<float>(envelope) * sample(t);
+        const double edges = std::min({1.0, t / kAttack, left / kRelease});
+        samples_[i] += volume * static_cast<float>(edges * fading) * sample(t);
+        fading *= fall;
     }
 }
 
