@@ -197,10 +197,10 @@ bool QIncomingBlockManager::attemptAttackPlayer() {
     return SetBlockInMotion(target, std::move(record), true, 0, nullptr);
 }
 
-void QIncomingBlockManager::onPlayerMove(Block cell) {
+void QIncomingBlockManager::onPlayerMove(Vector2Int cell) {
     EngineUtilities::SafeStopRoutine(engine::Ref<engine::Component>(this), attemptAssistRoutine);
     World* world = World::Instance();
-    const Cell at{cell.X(), cell.Y()};
+    const Cell at{cell.x, cell.y};
     if (world == nullptr || alreadyAttempted.contains(at) || numberOfHelperTilesIncoming > 0 ||
         !canAttackPlayer || world->IsCurrentMapASecretRoom() || transitioning()) {
         return;

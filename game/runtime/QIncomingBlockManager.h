@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/framework/ObjectPool.h"
-#include "game/world/Block.h"
+#include "game/framework/Vector2Int.h"
 #include "game/world/BlockData.h"
 #include "game/world/BlockTypes.h"
 
@@ -58,7 +58,7 @@ public:
 
 private:
     void onBlockLanded(QIncomingBlock* block);
-    void onPlayerMove(Block cell);
+    void onPlayerMove(Vector2Int cell);
     bool attemptAttackPlayer();
     bool attemptMakePatch(Cell from, const Patch& patch);
     bool attemptMakePatchInDirectionWithSlope(Cell from, PatchDirection direction, float slope);

@@ -134,7 +134,7 @@ TEST_F(AttackTest, PatchesBuildAtOnceAndJunctionsAfterAStill) {
     Cell(5, 30).EditMeta().Junction = true;
     Start(5, 9);
     game::ScopedSharedRandom scripted(game::SeededRandom::Scripted({0.99, 0.99, 0.99}));
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 9));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{5, 9});
     EXPECT_EQ(Markers().size(), 1u);
     StepSeconds(0.3f);
     EXPECT_EQ(Markers().size(), 3u);
@@ -146,9 +146,9 @@ TEST_F(AttackTest, PatchesBuildAtOnceAndJunctionsAfterAStill) {
 
     // Moving again before 0.5 s cancels the junction's wait.
     StandOn(5, 30);
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 30));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{5, 30});
     StepSeconds(0.3f);
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 30));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{5, 30});
     StepSeconds(1.0f);
     EXPECT_TRUE(Markers().empty());
 }
@@ -167,13 +167,13 @@ TEST_F(AttackTest, AJunctionBuildsAfterHalfASecondStillSixRowsUp) {
     Start(20, 27);
     game::ScopedSharedRandom scripted(game::SeededRandom::Scripted({0.99, 0.99, 0.99}));
     // Row 27 is considered; a junction three rows above it is too near.
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(20, 27));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{20, 27});
     StandOn(5, 30);
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 30));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{5, 30});
     StepSeconds(1.0f);
     EXPECT_TRUE(Markers().empty());
     StandOn(5, 33);
-    player->OnPlayerMoveEnd.Raise(world->GetBlock(5, 33));
+    player->OnPlayerMoveEnd.Raise(game::Vector2Int{5, 33});
     StepSeconds(0.45f);
     EXPECT_TRUE(Markers().empty());
     StepSeconds(0.1f);
