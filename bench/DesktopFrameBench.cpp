@@ -54,8 +54,7 @@ void DrawOneFrame(benchmark::State& state) {
     for (auto _ : state) {
         const engine::RenderFrame frame =
             engine::App::Current()->GetSystem<engine::RenderSystem>().BuildFrame();
-        const std::vector<engine::UiDrawItem> ui = engine::BuildUiDrawList();
-        drawer.Build(frame, ui, view, list);
+        drawer.Build(frame, view, list);
         canvas.Draw(list);
         triangles = list.triangleCount();
     }

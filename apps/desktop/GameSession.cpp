@@ -9,6 +9,7 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/content/Content.h"
+#include "game/content/scenes/SceneBuilders.h"
 #include "game/framework/QDebugManager.h"
 
 #include <filesystem>
@@ -55,9 +56,6 @@ void OpenStore(const Options& options) {
 
 GameSession::GameSession(const Options& options) : options_(options) {
     OpenStore(options_);
-    if (options_.acceptAgreement) {
-        engine::Store::Current().SetInt("SEEN_GDPR", 1);
-    }
     if (options_.seed) {
         game::DebugSwitches switches;
         switches.WorldGenSeed = static_cast<int>(*options_.seed);
@@ -91,9 +89,14 @@ bool GameSession::Boot() {
     if (!app_->LoadSceneNow(first)) {
         return false;
     }
+    engine::frontend::InputMapper none;
+    if (options_.acceptAgreement) {
+        // As a player would: the agreement screen's accept button, once the first frame has shown it.
+        RunFrame(1.0f / 60, none, false);
+        game::content::PressAgreementAccept();
+    }
     if (!options_.scene.empty()) {
-        // The asked scene comes once the first frame has made the start-up managers.
-        engine::frontend::InputMapper none;
+        // The asked scene comes once a frame has made the start-up managers.
         RunFrame(1.0f / 60, none, false);
         if (!app_->LoadSceneNow(options_.scene)) {
             engine::Log::Error(
@@ -110,7 +113,7 @@ void GameSession::UseMixer(std::shared_ptr<engine::frontend::Mixer> mixer) {
 
 void GameSession::RunFrame(float frameTime, engine::frontend::InputMapper& input, bool draw) {
     input.BeginFrame();
-    engine::frontend::ApplyInput(input.TakeActions(), *app_);
+    feed_.Apply(input.TakeActions(), *app_);
     capture_ = draw;
     app_->Frame(frameTime);
     capture_ = false;
@@ -127,7 +130,6 @@ bool GameSession::finished() const {
 
 void GameSession::Capture() {
     renderFrame_ = app_->GetSystem<engine::RenderSystem>().BuildFrame();
-    uiItems_ = engine::BuildUiDrawList();
 }
 
 void GameSession::CaptureNow() {

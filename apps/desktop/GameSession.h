@@ -5,7 +5,6 @@
 #include "engine/frontend/InputMapper.h"
 #include "engine/frontend/Mixer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UiDrawList.h"
 
 #include <memory>
 #include <vector>
@@ -36,7 +35,6 @@ public:
     bool finished() const;
 
     const engine::RenderFrame& renderFrame() const { return renderFrame_; }
-    const std::vector<engine::UiDrawItem>& uiItems() const { return uiItems_; }
     // Takes the draw lists from the current state, outside a frame.
     void CaptureNow();
     engine::App& app() { return *app_; }
@@ -51,8 +49,8 @@ private:
     int drawHook_ = 0;
     bool capture_ = false;
     int framesRun_ = 0;
+    engine::frontend::InputFeed feed_;
     engine::RenderFrame renderFrame_;
-    std::vector<engine::UiDrawItem> uiItems_;
 };
 
 } // namespace desktop

@@ -163,7 +163,7 @@ bool HandleEvent(const SDL_Event& event, const Surface& surface, InputMapper& in
 
 void Draw(GameSession& session, SDL_Renderer* renderer, SdlCanvas& canvas, const Surface& surface,
           engine::frontend::FrameDrawer& drawer, engine::frontend::DrawCommandList& list) {
-    drawer.Build(session.renderFrame(), session.uiItems(), MappingFor(surface), list);
+    drawer.Build(session.renderFrame(), MappingFor(surface), list);
     canvas.Draw(list);
     SDL_RenderPresent(renderer);
 }

@@ -1,8 +1,6 @@
 #include "engine/frontend/DrawCommands.h"
 
 #include "engine/frontend/Utf8.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteCatalogue.h"
 
 #include <algorithm>
@@ -38,11 +36,11 @@ Color Lighter(const Color& color) {
 
 // A renderer whose material says "_Blink" 1 is drawn lit, the way the blink look brightens it.
 bool IsLit(const engine::DrawItem& item) {
-    const Renderer* renderer = item.renderer.Get();
-    if (renderer == nullptr || renderer->sharedMaterial() == nullptr) {
-        return false;
-    }
-    return renderer->sharedMaterial()->GetFloat("_Blink") >= 0.5f;
+    return item.MaterialFloat("_Blink") >= 0.5f;
+}
+
+Color Lit(const Color& color) {
+    return Color::Lerp(color, Color::White(), 0.65f).WithAlpha(color.a);
 }
 
 // A point of a unit shape ([-0.5, 0.5] on both axes) placed like the item: flipped, sized, turned, moved.
@@ -70,8 +68,7 @@ struct ItemFrame {
 
 } // namespace
 
-void FrameDrawer::Build(const RenderFrame& frame, const std::vector<UiDrawItem>& ui, const ViewMapping& view,
-                        DrawCommandList& list) {
+void FrameDrawer::Build(const RenderFrame& frame, const ViewMapping& view, DrawCommandList& list) {
     list.Clear();
     view_ = view;
     list_ = &list;
@@ -81,14 +78,13 @@ void FrameDrawer::Build(const RenderFrame& frame, const std::vector<UiDrawItem>&
     const LetterBox& box = view.box();
     currentClip_ = {};
     Clip({box.x, box.y, box.width, box.height});
-    bool first = true;
     for (const CameraFrame& camera : frame.cameras) {
-        // Until cameras say how they clear, the first one clears and the ones above draw over it.
-        DrawCamera(camera, first);
-        first = false;
+        DrawCamera(camera, frame.ui);
     }
-    for (const UiDrawItem& item : ui) {
-        DrawUi(item);
+    for (const UiDrawItem& item : frame.ui) {
+        if (item.overlay()) {
+            DrawUi(item);
+        }
     }
     list_ = nullptr;
 }
@@ -111,7 +107,7 @@ void FrameDrawer::Clip(const WindowRect& rect) {
     list_->commands.push_back(std::move(command));
 }
 
-void FrameDrawer::DrawCamera(const CameraFrame& camera, bool clear) {
+void FrameDrawer::DrawCamera(const CameraFrame& camera, const std::vector<UiDrawItem>& ui) {
     const Rect& pixels = camera.projection.pixelRect;
     const Vector2 topLeft = ScreenToWindow({pixels.xMin(), pixels.yMax()});
     const Vector2 bottomRight = ScreenToWindow({pixels.xMax(), pixels.yMin()});
@@ -119,7 +115,8 @@ void FrameDrawer::DrawCamera(const CameraFrame& camera, bool clear) {
                           static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
                           static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};
     Clip(area);
-    if (clear) {
+    const WindowRect cameraClip = currentClip_;
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
         DrawCommand fill;
         fill.kind = DrawCommand::Kind::Fill;
         fill.rect = currentClip_;
@@ -136,16 +133,22 @@ void FrameDrawer::DrawCamera(const CameraFrame& camera, bool clear) {
     toWindow.offsetX = static_cast<float>(box.x) + origin.x * k.x;
     toWindow.scaleY = -(unit.y - origin.y) * k.y;
     toWindow.offsetY = static_cast<float>(box.y + box.height) - origin.y * k.y;
-    for (const engine::DrawItem& item : camera.items) {
-        DrawItem(item, toWindow);
+    for (const DrawStep& step : camera.steps) {
+        if (step.source == DrawStep::Source::Ui) {
+            if (step.index < ui.size()) {
+                DrawUi(ui[step.index]);
+            }
+            continue;
+        }
+        if (step.index < camera.items.size()) {
+            Clip(cameraClip); // an interface item before may have clipped elsewhere
+            DrawItem(camera.items[step.index], toWindow);
+        }
     }
 }
 
 void FrameDrawer::DrawItem(const engine::DrawItem& item, const WorldToWindow& toWindow) {
-    Color color = item.color;
-    if (IsLit(item)) {
-        color = Color::Lerp(color, Color::White(), 0.65f).WithAlpha(color.a);
-    }
+    const Color color = IsLit(item) ? Lit(item.color) : item.color;
     switch (item.kind) {
     case DrawKind::Sprite:
     case DrawKind::Mesh:
@@ -184,10 +187,11 @@ void FrameDrawer::DrawItem(const engine::DrawItem& item, const WorldToWindow& to
             shape.flipX = false;
             shape.flipY = across.x * up.y - across.y * up.x < 0;
             shape.shape = part.shape;
-            shape.mark = SpriteMark::None;
-            DrawShape(shape, toWindow,
-                      IsLit(item) ? Color::Lerp(part.color, Color::White(), 0.65f).WithAlpha(part.color.a)
-                                  : part.color);
+            shape.sprite = part.sprite;
+            shape.placeholder = part.placeholder;
+            // The attachment's sprite brings its mark (a crack, a barrel, ...); a placeholder was logged.
+            shape.mark = part.placeholder ? SpriteMark::None : SpriteCatalogue::Get(part.sprite).mark;
+            DrawShape(shape, toWindow, IsLit(item) ? Lit(part.color) : part.color);
         }
         return;
     }
@@ -414,6 +418,16 @@ void FrameDrawer::DrawUi(const UiDrawItem& item) {
     } else {
         Clip({box.x, box.y, box.width, box.height});
     }
+    if (item.kind == UiDrawKind::Panel) {
+        if (item.panel) {
+            DrawPanel(*item.panel);
+        }
+        return;
+    }
+    if (item.kind == UiDrawKind::Skeleton) {
+        DrawUiSkeleton(item);
+        return;
+    }
     if (item.kind == UiDrawKind::Text) {
         for (const UiGlyph& glyph : item.glyphs) {
             const Vector2 corners[4]{ScreenToWindow(glyph.corners[0]), ScreenToWindow(glyph.corners[1]),
@@ -449,6 +463,125 @@ void FrameDrawer::DrawUi(const UiDrawItem& item) {
     if (info.placeholder && fan.size() >= 4) {
         Segment(fan[0], fan[2], 2, Color::Black());
         Segment(fan[1], fan[3], 2, Color::Black());
+    }
+}
+
+void FrameDrawer::DrawUiSkeleton(const UiDrawItem& item) {
+    for (const engine::DrawAttachment& part : item.attachments) {
+        const Vector2 corners[4]{ScreenToWindow(part.corners[0].xy()), ScreenToWindow(part.corners[1].xy()),
+                                 ScreenToWindow(part.corners[2].xy()), ScreenToWindow(part.corners[3].xy())};
+        const Color color = part.color * Color{1, 1, 1, item.color.a};
+        if (part.shape == SpriteShape::Circle) {
+            const Vector2 centre = (corners[0] + corners[2]) / 2;
+            const Vector2 halfX = (corners[3] - corners[0]) / 2;
+            const Vector2 halfY = (corners[1] - corners[0]) / 2;
+            const int segments = SegmentsFor(std::max(halfX.magnitude(), halfY.magnitude()));
+            std::vector<Vector2> fan{centre};
+            for (int i = 0; i <= segments; ++i) {
+                const float angle =
+                    2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+                fan.push_back(centre + halfX * std::cos(angle) + halfY * std::sin(angle));
+            }
+            Polygon(fan, color);
+        } else {
+            Quad(corners, color);
+        }
+    }
+}
+
+void FrameDrawer::ScreenText(const std::string& text, const Vector2& upperLeft, float pixelSize,
+                             const Color& color) {
+    const float advance = kAdvance * pixelSize;
+    const float lineHeight = kLineHeight * pixelSize;
+    Vector2 at = upperLeft;
+    for (const std::string& character : SplitUtf8(text)) {
+        if (character == "\n") {
+            at = {upperLeft.x, at.y - lineHeight};
+            continue;
+        }
+        if (character != " ") {
+            const Vector2 corners[4]{ScreenToWindow({at.x, at.y - lineHeight}), ScreenToWindow(at),
+                                     ScreenToWindow({at.x + advance, at.y}),
+                                     ScreenToWindow({at.x + advance, at.y - lineHeight})};
+            Glyph(character, corners, pixelSize * view_.Scale().y, color, false, false);
+        }
+        at.x += advance;
+    }
+}
+
+void FrameDrawer::DrawPanel(const StandInPanel& panel) {
+    const LetterBox& box = view_.box();
+    Clip({box.x, box.y, box.width, box.height});
+    const Rect& f = panel.frame;
+    const auto rect = [&](const Rect& r, const Color& color) {
+        const Vector2 corners[4]{ScreenToWindow({r.xMin(), r.yMin()}), ScreenToWindow({r.xMin(), r.yMax()}),
+                                 ScreenToWindow({r.xMax(), r.yMax()}), ScreenToWindow({r.xMax(), r.yMin()})};
+        Quad(corners, color);
+    };
+    const float size = std::max(12.0f, std::min(f.width, f.height) * 0.035f);
+    const Vector2 topLeft{f.xMin() + size, f.yMax() - size};
+    switch (panel.kind) {
+    case StandInPanelKind::WebView: {
+        rect(f, Color{0.96f, 0.96f, 0.94f});
+        ScreenText(panel.title, topLeft, size * 0.8f, Color{0.2f, 0.3f, 0.7f});
+        // The page's text, wrapped at the frame's width.
+        const auto perLine =
+            static_cast<std::size_t>(std::max(1.0f, (f.width - 2 * size) / (kAdvance * size)));
+        std::string wrapped;
+        std::size_t column = 0;
+        for (const std::string& character : SplitUtf8(panel.text)) {
+            if (character == "\n" || column >= perLine) {
+                wrapped += "\n";
+                column = 0;
+                if (character == "\n") {
+                    continue;
+                }
+            }
+            wrapped += character;
+            ++column;
+        }
+        ScreenText(wrapped, {topLeft.x, topLeft.y - 2 * size}, size, Color{0.1f, 0.1f, 0.1f});
+        return;
+    }
+    case StandInPanelKind::RewardedAd:
+    case StandInPanelKind::MovieCard: {
+        rect(f, Color{0.06f, 0.06f, 0.09f, 0.96f});
+        const std::string line =
+            panel.kind == StandInPanelKind::RewardedAd ? "AD  " + panel.text : panel.title;
+        const float big = size * 1.6f;
+        const float width = kAdvance * big * static_cast<float>(SplitUtf8(line).size());
+        ScreenText(line, {f.center().x - width / 2, f.center().y + big * 0.6f}, big, Color::White());
+        if (panel.closeButton) {
+            rect(*panel.closeButton, Color{0.85f, 0.85f, 0.85f});
+            const Rect& b = *panel.closeButton;
+            Segment(ScreenToWindow({b.xMin() + b.width * 0.25f, b.yMin() + b.height * 0.25f}),
+                    ScreenToWindow({b.xMax() - b.width * 0.25f, b.yMax() - b.height * 0.25f}), 3,
+                    Color::Black());
+            Segment(ScreenToWindow({b.xMin() + b.width * 0.25f, b.yMax() - b.height * 0.25f}),
+                    ScreenToWindow({b.xMax() - b.width * 0.25f, b.yMin() + b.height * 0.25f}), 3,
+                    Color::Black());
+        }
+        return;
+    }
+    case StandInPanelKind::ActivityIndicator: {
+        // A ring of dots fading round, like a spinner caught mid-turn.
+        const bool light = panel.indicatorStyle != ActivityIndicatorStyle::InvertedLarge;
+        const Color dot = light ? Color::White() : Color{0.15f, 0.15f, 0.15f};
+        const Vector2 centre = f.center();
+        const float radius = std::min(f.width, f.height) * 0.35f;
+        for (int i = 0; i < 8; ++i) {
+            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 8;
+            const Vector2 at = centre + Vector2{std::cos(angle), std::sin(angle)} * radius;
+            const float r = radius * 0.18f;
+            std::vector<Vector2> fan{ScreenToWindow(at)};
+            for (int k = 0; k <= 8; ++k) {
+                const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / 8;
+                fan.push_back(ScreenToWindow(at + Vector2{std::cos(a), std::sin(a)} * r));
+            }
+            Polygon(fan, dot.WithAlpha(0.25f + 0.75f * static_cast<float>(i) / 7));
+        }
+        return;
+    }
     }
 }
 

@@ -79,14 +79,14 @@ struct DrawCommandList {
     std::size_t triangleCount() const { return vertices.size() / 3; }
 };
 
-// Turns the engine's render frame (cameras and their draw lists) and the interface draw list into drawing
-// commands for a window: each camera clears and draws its part of the letter box, then the interface goes
-// on top. Flat shapes carry a darker outline and their marks; a placeholder sprite is crossed out.
+// Turns the engine's render frame into drawing commands for a window: each camera clears as it is set to
+// and draws its world items and its canvases' items in their merged order, inside its part of the letter
+// box; the overlay interface and the stand-in panels go on top. Flat shapes carry a darker outline and
+// their marks; a placeholder sprite is crossed out.
 class FrameDrawer {
 public:
     // Fills list (emptied first) with the frame.
-    void Build(const RenderFrame& frame, const std::vector<UiDrawItem>& ui, const ViewMapping& view,
-               DrawCommandList& list);
+    void Build(const RenderFrame& frame, const ViewMapping& view, DrawCommandList& list);
 
 private:
     struct WorldToWindow {
@@ -99,7 +99,7 @@ private:
         }
     };
 
-    void DrawCamera(const CameraFrame& camera, bool clear);
+    void DrawCamera(const CameraFrame& camera, const std::vector<UiDrawItem>& ui);
     void DrawItem(const engine::DrawItem& item, const WorldToWindow& toWindow);
     void DrawShape(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color);
     void DrawMark(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color);
@@ -107,6 +107,10 @@ private:
     void DrawWorldText(const std::string& text, float fontSize, const Vector3& centre, float rotation,
                        const Color& color, const WorldToWindow& toWindow);
     void DrawUi(const UiDrawItem& item);
+    void DrawUiSkeleton(const UiDrawItem& item);
+    void DrawPanel(const StandInPanel& panel);
+    // A line of text from its upper left corner, in screen pixels, with the fixed metrics.
+    void ScreenText(const std::string& text, const Vector2& upperLeft, float pixelSize, const Color& color);
 
     // Primitives, in window pixels.
     void Triangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color);

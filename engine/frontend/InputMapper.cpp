@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
+#include "engine/platform/StandInPanels.h"
 
 #include <algorithm>
 #include <utility>
@@ -235,18 +236,27 @@ std::vector<InputAction> InputMapper::TakeActions() {
     return std::exchange(actions_, {});
 }
 
-void ApplyInput(const std::vector<InputAction>& actions, App& app) {
+void InputFeed::Apply(const std::vector<InputAction>& actions, App& app) {
     TouchTracker& touches = app.GetSystem<InputSystem>().touches();
     for (const InputAction& action : actions) {
         switch (action.kind) {
         case InputAction::Kind::Press:
-            touches.Press(action.finger, action.position);
+            if (StandInPanels::Click(action.position)) {
+                taken_.insert(action.finger);
+            } else {
+                taken_.erase(action.finger);
+                touches.Press(action.finger, action.position);
+            }
             break;
         case InputAction::Kind::Move:
-            touches.Move(action.finger, action.position);
+            if (!taken_.contains(action.finger)) {
+                touches.Move(action.finger, action.position);
+            }
             break;
         case InputAction::Kind::Release:
-            touches.Release(action.finger, action.position);
+            if (taken_.erase(action.finger) == 0) {
+                touches.Release(action.finger, action.position);
+            }
             break;
         case InputAction::Kind::BackKey:
             app.GetSystem<InputSystem>().PressBackKey();

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -101,7 +102,15 @@ private:
     bool paused_ = false;
 };
 
-// Feeds the actions into an app's input (between frames).
-void ApplyInput(const std::vector<InputAction>& actions, App& app);
+// Feeds the actions into an app's input (between frames). A press that a stand-in panel takes (the ad's
+// close button, a panel that covers the game) goes no further, and neither do that finger's moves and
+// release.
+class InputFeed {
+public:
+    void Apply(const std::vector<InputAction>& actions, App& app);
+
+private:
+    std::set<int> taken_;
+};
 
 } // namespace engine::frontend

@@ -6,8 +6,10 @@
 #include <SDL_image.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -102,6 +104,25 @@ TEST_F(ScreenshotTest, ATinyWindowStillRenders) {
     const Picture tiny = Shoot("--frames 2 --size 1x1");
     EXPECT_EQ(tiny.width, 1);
     EXPECT_EQ(tiny.height, 1);
+}
+
+TEST_F(ScreenshotTest, AClickOnTheAcceptButtonReachesItThroughTheLetterBox) {
+    struct Case {
+        std::string size;
+        std::string tap;
+        int seen;
+    };
+    // The accept button sits at (270, 730) of a 540 x 960 view; a wide window moves the view 230 pixels
+    // right.
+    const Case cases[] = {{"540x960", "270,730", 1}, {"1000x960", "500,730", 1}, {"1000x960", "100,730", 0}};
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "data");
+        Shoot("--frames 30 --size " + c.size + " --tap " + c.tap + "@5");
+        std::ifstream file(folder / "data" / "store.json");
+        const nlohmann::json store = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_FALSE(store.is_discarded()) << c.size << " " << c.tap;
+        EXPECT_EQ(store["ints"].value("SEEN_GDPR", 0), c.seen) << c.size << " tap at " << c.tap;
+    }
 }
 
 TEST(SdlCanvasTest, AMissingFontDrawsBoxesForTextWithOneLogLine) {

@@ -46,7 +46,7 @@ protected:
 
     DrawCommandList Draw(int windowWidth, int windowHeight) {
         DrawCommandList list;
-        drawer.Build(app.GetSystem<engine::RenderSystem>().BuildFrame(), engine::BuildUiDrawList(),
+        drawer.Build(app.GetSystem<engine::RenderSystem>().BuildFrame(),
                      ViewMapping(FitLetterBox(windowWidth, windowHeight), {1080, 1920}), list);
         return list;
     }

@@ -3,8 +3,11 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MoviePlayback.h"
+#include "engine/platform/PlatformServices.h"
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -166,11 +169,12 @@ TEST(InputMapperTest, AppliedActionsReachTheEngineAsTouchPhases) {
     engine::App app;
     InputMapper mapper = Mapper();
     mapper.KeyDown(Key::Left, true, false);
+    engine::frontend::InputFeed feed;
     std::vector<engine::TouchPhase> phases;
     std::vector<float> xs;
     for (int frame = 0; frame < 4; ++frame) {
         mapper.BeginFrame();
-        engine::frontend::ApplyInput(mapper.TakeActions(), app);
+        feed.Apply(mapper.TakeActions(), app);
         app.Frame(1.0f / 60);
         ASSERT_EQ(engine::Input::touchCount(), 1);
         phases.push_back(engine::Input::GetTouch(0).phase);
@@ -181,6 +185,30 @@ TEST(InputMapperTest, AppliedActionsReachTheEngineAsTouchPhases) {
               (std::vector{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended}));
     // More than 40 pixels within the first frames, where the gestures look for a swipe.
     EXPECT_GT(xs[0] - xs[2], 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST(InputFeedTest, APressThatAStandInPanelTakesNeverReachesTheGame) {
+    engine::ScopedLogCapture log;
+    engine::App app;
+    engine::PlatformServices::SetMovies(std::make_unique<engine::TitleCardPlayback>(5.0f));
+    engine::PlatformServices::Movies().Play("intro.mp4");
+    engine::frontend::InputFeed feed;
+    const auto touchesAfter = [&](const std::vector<InputAction>& actions) {
+        feed.Apply(actions, app);
+        app.Frame(1.0f / 60);
+        return engine::Input::touchCount();
+    };
+    EXPECT_EQ(touchesAfter({Press(0, {540, 960})}), 0) << "the title card covers the game";
+    EXPECT_EQ(touchesAfter({Move(0, {600, 960}), Release(0, {600, 960})}), 0);
+
+    engine::PlatformServices::SetMovies(nullptr);
+    EXPECT_EQ(touchesAfter({Press(0, {540, 960})}), 1);
+    EXPECT_EQ(touchesAfter({Release(0, {540, 960})}), 1) << "its end is reported";
+    EXPECT_EQ(touchesAfter({}), 0);
 }
 
 } // namespace
