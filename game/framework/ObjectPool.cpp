@@ -93,8 +93,12 @@ void ObjectPool::Enqueue(engine::GameObject& item) {
     // Queued before it is deactivated, so a release from its own disable hook finds it already idle.
     pool.push_back(Idle{&item, engine::Ref<engine::GameObject>(item)});
     idleIndex[&item] = std::prev(pool.end());
+    const engine::Ref<engine::GameObject> alive(item);
     item.SetActive(false);
-    item.transform().SetParent(nullptr);
+    // A copy that destroys itself when put away is gone once its disable walk ends.
+    if (alive) {
+        item.transform().SetParent(nullptr);
+    }
 }
 
 void ObjectPool::Fill(int count) {
