@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #include <fstream>
 #include <sstream>
@@ -33,25 +34,44 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
-std::string_view StripCarriageReturn(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-template <class Visit> void ForEachLine(std::string_view text, Visit visit) {
+// Lines end with LF, CR LF or a lone CR (as old editors write); a byte-order mark at the start is dropped.
+// Lines that are not valid UTF-8 are logged with their number and skipped.
+template <class Visit> void ForEachLine(std::string_view text, std::string_view sourceName, Visit visit) {
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     std::size_t lineNumber = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = StripCarriageReturn(text.substr(0, end));
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
         ++lineNumber;
-        visit(line, lineNumber);
+        if (!IsValidUtf8(line)) {
+            Log::Warning(Format("{0}:{1}: the line is not valid UTF-8; skipped", sourceName, lineNumber));
+        } else {
+            visit(line, lineNumber);
+        }
         if (end == std::string_view::npos) {
             break;
         }
-        text.remove_prefix(end + 1);
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
     }
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 bool Skippable(std::string_view line) {
@@ -141,22 +161,32 @@ std::size_t LanguageSource::TermCount(std::size_t language) const {
 
 void ReadTermTable(std::string_view tsv, std::string_view sourceName, LanguageSource& source,
                    std::size_t language) {
-    ForEachLine(tsv, [&](std::string_view line, std::size_t lineNumber) {
+    ForEachLine(tsv, sourceName, [&](std::string_view line, std::size_t lineNumber) {
         if (Skippable(line)) {
             return;
         }
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0) {
+        const auto fields = SplitTabs(line);
+        const std::string_view written = fields[0];
+        const std::string_view trimmed = Trim(written);
+        if (fields.size() < 2 || trimmed.empty()) {
             Log::Warning(
                 Format("{0}:{1}: a term line needs \"term<TAB>text\"; skipped", sourceName, lineNumber));
             return;
         }
-        const std::string term(line.substr(0, tab));
+        if (trimmed.size() != written.size()) {
+            Log::Warning(Format("{0}:{1}: spaces around the term \"{2}\" are dropped", sourceName, lineNumber,
+                                trimmed));
+        }
+        if (fields.size() > 2) {
+            Log::Warning(Format("{0}:{1}: {2} extra columns after the text of \"{3}\" are ignored",
+                                sourceName, lineNumber, fields.size() - 2, trimmed));
+        }
+        const std::string term(trimmed);
         if (source.Find(language, term) != nullptr) {
             Log::Warning(Format("{0}:{1}: term \"{2}\" appears again; the later text wins", sourceName,
                                 lineNumber, term));
         }
-        source.SetText(language, term, Unescape(line.substr(tab + 1)));
+        source.SetText(language, term, Unescape(fields[1]));
     });
 }
 
@@ -169,7 +199,7 @@ LanguageSource LoadLanguageFolder(const std::filesystem::path& folder) {
         return source;
     }
     const std::string listName = listPath.string();
-    ForEachLine(*list, [&](std::string_view line, std::size_t lineNumber) {
+    ForEachLine(*list, listName, [&](std::string_view line, std::size_t lineNumber) {
         if (Skippable(line)) {
             return;
         }

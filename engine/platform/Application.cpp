@@ -153,12 +153,13 @@ std::filesystem::path Application::ResolveDataFolder(const Environment& environm
 
 bool Application::IsOpenableURL(std::string_view url) {
     const auto scheme = SchemeOf(url);
-    return scheme && (*scheme == "http" || *scheme == "https" || *scheme == "file");
+    // Only web addresses leave the game: a file address would hand a local path to whatever opens it.
+    return scheme && (*scheme == "http" || *scheme == "https");
 }
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
-        Log::Warning(Format("Refused to open \"{0}\": only http, https and file addresses are opened", url));
+        Log::Warning(Format("Refused to open \"{0}\": only http and https addresses are opened", url));
         return false;
     }
     Launcher launcher;

@@ -25,7 +25,7 @@ public:
     using Environment = std::function<std::optional<std::string>(std::string_view name)>;
     static std::filesystem::path ResolveDataFolder(const Environment& environment);
 
-    // Opens an http, https or file address in the desktop's handler; any other address is refused. True when
+    // Opens an http or https address in the desktop's handler; any other address is refused. True when
     // the handler was started.
     static bool OpenURL(std::string_view url);
     static bool IsOpenableURL(std::string_view url);

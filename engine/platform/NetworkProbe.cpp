@@ -5,11 +5,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -33,14 +36,54 @@ private:
     int fd_;
 };
 
-struct AddressList {
+// One name lookup, shared by the thread that runs it and the ping that waits for it: a lookup has no
+// time-out of its own, so the ping stops waiting at its deadline and the lookup ends on its own later.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int status = EAI_FAIL;
     addrinfo* head = nullptr;
-    ~AddressList() {
+    ~Lookup() {
         if (head != nullptr) {
             ::freeaddrinfo(head);
         }
     }
 };
+
+int SystemResolve(const std::string& host, const std::string& port, addrinfo** result) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    return ::getaddrinfo(host.c_str(), port.c_str(), &hints, result);
+}
+
+std::shared_ptr<Lookup> StartLookup(const TcpNetworkProbe::Resolver& resolver, const HostAndPort& target) {
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, resolver, host = target.host, port = std::to_string(target.port)] {
+        addrinfo* head = nullptr;
+        const int status = resolver(host, port, &head);
+        const std::lock_guard lock(lookup->mutex);
+        lookup->status = status;
+        lookup->head = head;
+        lookup->done = true;
+        lookup->finished.notify_all();
+    }).detach();
+    return lookup;
+}
+
+// The addresses, or null once the deadline passed, the ping was cancelled or the lookup failed.
+const addrinfo* AwaitLookup(Lookup& lookup, Clock::time_point deadline, const std::atomic<bool>& cancelled) {
+    constexpr auto slice = std::chrono::milliseconds(20);
+    std::unique_lock lock(lookup.mutex);
+    while (!lookup.done) {
+        if (cancelled.load(std::memory_order_relaxed) || Clock::now() >= deadline) {
+            return nullptr;
+        }
+        lookup.finished.wait_until(lock, std::min(deadline, Clock::now() + slice));
+    }
+    return lookup.status == 0 ? lookup.head : nullptr;
+}
 
 // Waits for a non-blocking connect in short slices so a cancel is noticed quickly.
 bool AwaitConnect(int fd, Clock::time_point deadline, const std::atomic<bool>& cancelled) {
@@ -76,19 +119,13 @@ bool TryConnect(const addrinfo& address, Clock::time_point deadline, const std::
     return errno == EINPROGRESS && AwaitConnect(socket.fd(), deadline, cancelled);
 }
 
-int ConnectAndMeasure(const HostAndPort& target, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>& cancelled) {
+int ConnectAndMeasure(const TcpNetworkProbe::Resolver& resolver, const HostAndPort& target,
+                      std::chrono::milliseconds timeout, const std::atomic<bool>& cancelled) {
     const auto start = Clock::now();
     const auto deadline = start + timeout;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    AddressList addresses;
-    const std::string port = std::to_string(target.port);
-    if (::getaddrinfo(target.host.c_str(), port.c_str(), &hints, &addresses.head) != 0) {
-        return -1;
-    }
-    for (const addrinfo* address = addresses.head; address != nullptr; address = address->ai_next) {
+    const std::shared_ptr<Lookup> lookup = StartLookup(resolver, target);
+    const addrinfo* addresses = AwaitLookup(*lookup, deadline, cancelled);
+    for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
         if (TryConnect(*address, deadline, cancelled)) {
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
             return Clock::now() <= deadline ? static_cast<int>(elapsed.count()) : -1;
@@ -134,8 +171,11 @@ std::optional<HostAndPort> ParseHostAndPort(std::string_view text) {
     return HostAndPort{std::string(host), static_cast<std::uint16_t>(port)};
 }
 
-TcpNetworkProbe::TcpNetworkProbe(std::optional<HostAndPort> target, std::chrono::milliseconds timeout)
-    : target_(std::move(target)), timeout_(timeout), cancelled_(std::make_shared<std::atomic<bool>>(false)) {}
+TcpNetworkProbe::TcpNetworkProbe(std::optional<HostAndPort> target, std::chrono::milliseconds timeout,
+                                 Resolver resolver)
+    : target_(std::move(target)), timeout_(timeout),
+      resolver_(resolver ? std::move(resolver) : SystemResolve),
+      cancelled_(std::make_shared<std::atomic<bool>>(false)) {}
 
 std::unique_ptr<TcpNetworkProbe> TcpNetworkProbe::FromEnvironment() {
     const char* value = std::getenv(kSetting);
@@ -150,6 +190,8 @@ std::unique_ptr<TcpNetworkProbe> TcpNetworkProbe::FromEnvironment() {
     return std::make_unique<TcpNetworkProbe>(std::move(target));
 }
 
+// Pings notice the cancel within one short slice (a lookup still running is left to end on its own), so
+// quitting waits only that long.
 TcpNetworkProbe::~TcpNetworkProbe() {
     cancelled_->store(true);
     std::lock_guard lock(workersMutex_);
@@ -170,8 +212,9 @@ std::shared_ptr<Ping> TcpNetworkProbe::StartPing(std::string_view /*address*/) {
     }
     JoinFinishedWorkers();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([ping, finished, target = *target_, timeout = timeout_, cancelled = cancelled_] {
-        ping->Finish(ConnectAndMeasure(target, timeout, *cancelled));
+    std::thread thread([ping, finished, resolver = resolver_, target = *target_, timeout = timeout_,
+                        cancelled = cancelled_] {
+        ping->Finish(ConnectAndMeasure(resolver, target, timeout, *cancelled));
         finished->store(true, std::memory_order_release);
     });
     std::lock_guard lock(workersMutex_);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+struct addrinfo;
 
 namespace engine {
 
@@ -51,13 +54,17 @@ std::optional<HostAndPort> ParseHostAndPort(std::string_view text);
 
 // Our stand-in: with no address configured there is no network; with one, the device counts as on a local
 // network and a ping is a TCP connect to that address (the address a caller passes is not used: a real
-// ping needs privileges a game does not have). Each ping runs on its own thread and fails after `timeout`.
+// ping needs privileges a game does not have). Each ping runs on its own thread and fails after `timeout`,
+// the name lookup included; going away cancels running pings and waits for them only briefly.
 class TcpNetworkProbe final : public NetworkProbe {
 public:
     static constexpr const char* kSetting = "BLOCKCLIMB_PING_HOST";
+    // Looks a name up (getaddrinfo by default); it may block for as long as it likes.
+    using Resolver = std::function<int(const std::string& host, const std::string& port, addrinfo** result)>;
 
     explicit TcpNetworkProbe(std::optional<HostAndPort> target,
-                             std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+                             std::chrono::milliseconds timeout = std::chrono::milliseconds(2000),
+                             Resolver resolver = {});
     // Reads the address from the BLOCKCLIMB_PING_HOST setting; an unreadable value is logged and means none.
     static std::unique_ptr<TcpNetworkProbe> FromEnvironment();
     ~TcpNetworkProbe() override;
@@ -74,6 +81,7 @@ private:
 
     std::optional<HostAndPort> target_;
     std::chrono::milliseconds timeout_;
+    Resolver resolver_;
     std::shared_ptr<std::atomic<bool>> cancelled_;
     std::mutex workersMutex_;
     std::vector<Worker> workers_;

@@ -2,12 +2,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WebView.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -278,6 +281,61 @@ std::string FileUrl(const std::filesystem::path& path) {
     return out;
 }
 
+namespace {
+
+enum class PageRead { Read, Missing, Refused };
+
+// The page at a decoded address, only if it is a regular file inside the folder once every "..", "." and
+// link is resolved. Opening never blocks (a named pipe there is refused, not waited on).
+PageRead ReadPage(const std::filesystem::path& folder, const std::filesystem::path& requested,
+                  std::uintmax_t limit, std::string& text) {
+    if (requested.native().find('\0') != std::string::npos) {
+        return PageRead::Refused;
+    }
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+    if (error) {
+        return PageRead::Missing;
+    }
+    const std::filesystem::path target = std::filesystem::canonical(requested.lexically_normal(), error);
+    if (error) {
+        return PageRead::Missing;
+    }
+    const std::filesystem::path inside = target.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") {
+        return PageRead::Refused;
+    }
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return PageRead::Missing;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > limit) {
+        ::close(fd);
+        return PageRead::Refused;
+    }
+    text.clear();
+    char buffer[1 << 14];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= limit) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return n < 0 || text.size() > limit ? PageRead::Refused : PageRead::Read;
+}
+
+} // namespace
+
+std::filesystem::path LocalWebViewBackend::ContentFolder() const {
+    if (!contentFolder_.empty()) {
+        return contentFolder_;
+    }
+    const std::filesystem::path& assets = WebView::StreamingAssetsFolder();
+    std::error_code error;
+    return assets.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(assets, error);
+}
+
 void LocalWebViewBackend::Load(const std::string& url) {
     state_.url = url;
     state_.loading = true;
@@ -288,15 +346,16 @@ void LocalWebViewBackend::Load(const std::string& url) {
         finished_.push_back({kWebViewLoadFailed, url});
         return;
     }
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
+    std::string content;
+    const PageRead read = ReadPage(ContentFolder(), path, MaxPageSize, content);
+    if (read != PageRead::Read) {
+        if (read == PageRead::Refused) {
+            Log::Warning(Format("Web view: \"{0}\" is not one of the game's own pages; not shown", url));
+        }
         finished_.push_back({404, url});
         return;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    state_.page = ExtractPageText(content.str());
+    state_.page = ExtractPageText(content);
     finished_.push_back({200, url});
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Rect.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -80,11 +81,17 @@ struct LocalWebViewState {
     std::string anchor;
 };
 
-// Our stand-in: it loads only local files. A file that exists finishes with 200 and its text is shown in
-// the panel; a missing file finishes with 404; any other address finishes with kWebViewLoadFailed. A load
-// finishes on the next poll, like a real asynchronous load.
+// Our stand-in: it loads only the game's own pages, regular files under its content folder (the web view's
+// streaming-assets folder unless one is given; the current folder when neither is set), after the address
+// is decoded and normalised. Such a file finishes with 200 and its text is shown in the panel; a missing
+// file, or one outside the folder or not a regular file, finishes with 404; any other address finishes with
+// kWebViewLoadFailed. A load finishes on the next poll, like a real asynchronous load.
 class LocalWebViewBackend final : public WebViewBackend {
 public:
+    static constexpr std::uintmax_t MaxPageSize = 4u << 20;
+
+    explicit LocalWebViewBackend(std::filesystem::path contentFolder = {})
+        : contentFolder_(std::move(contentFolder)) {}
     void SetFrame(const ScreenRect& frame) override { state_.frame = frame; }
     void Load(const std::string& url) override;
     void Show(bool fade, WebViewEdge edge, float duration) override;
@@ -99,6 +106,9 @@ public:
     const LocalWebViewState& State() const { return state_; }
 
 private:
+    std::filesystem::path ContentFolder() const;
+
+    std::filesystem::path contentFolder_;
     LocalWebViewState state_;
     std::vector<WebViewPageResult> finished_;
 };

@@ -2,16 +2,18 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Application.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -75,19 +77,62 @@ std::optional<int> IntFromJson(const Json& value) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+enum class ReadResult { Read, Unreadable, TooLarge };
+
+// Reads the whole file, up to a size; a larger file is not read at all, so it cannot exhaust memory.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& text,
+                         std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
         error = std::strerror(errno);
-        return std::nullopt;
+        return ReadResult::Unreadable;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return ReadResult::Unreadable;
     }
-    return text.str();
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        error = Format("larger than {0} bytes", limit);
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
+    text.clear();
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > limit) { // it grew while being read
+            error = Format("larger than {0} bytes", limit);
+            ::close(fd);
+            return ReadResult::TooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+// Keys and texts go into JSON, which holds only UTF-8: anything else would be changed by a save.
+bool RefuseInvalidText(std::string_view key, std::string_view value) {
+    if (IsValidUtf8(key) && IsValidUtf8(value)) {
+        return false;
+    }
+    Log::Error(Format("The store refuses a key or text that is not valid UTF-8 (key of {0} bytes); nothing "
+                      "is stored",
+                      key.size()));
+    return true;
 }
 
 std::int64_t UnixTime() {
@@ -111,9 +156,9 @@ std::filesystem::path FreeName(const std::filesystem::path& base) {
 
 } // namespace
 
-FileStore::FileStore(std::filesystem::path folder)
+FileStore::FileStore(std::filesystem::path folder, bool failReadForTesting)
     : folder_(std::move(folder)), path_(folder_ / std::string(FileName)) {
-    ReadFile();
+    ReadFile(failReadForTesting);
 }
 
 std::unique_ptr<FileStore> FileStore::OpenDefault() {
@@ -137,8 +182,8 @@ std::string FileStore::Serialize(const StoreContents& contents) {
     document["ints"] = std::move(ints);
     document["floats"] = std::move(floats);
     document["strings"] = std::move(strings);
-    // Invalid UTF-8 in a value is replaced rather than failing the whole save.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // The setters keep invalid UTF-8 out; should any reach here, the dump throws rather than change it.
+    return document.dump(2, ' ', false, Json::error_handler_t::strict) + "\n";
 }
 
 std::optional<StoreContents> FileStore::Parse(std::string_view text, std::string& error) {
@@ -194,18 +239,42 @@ std::optional<StoreContents> FileStore::Parse(std::string_view text, std::string
     return contents;
 }
 
-void FileStore::ReadFile() {
+void FileStore::ReadFile(bool failRead) {
+    std::error_code folderError;
+    if (std::filesystem::is_directory(folder_, folderError)) {
+        // Temporaries of writers that died; under the lock, so a live writer's is left alone.
+        const FileLock lock(path_);
+        if (lock.Held()) {
+            RemoveStaleTemporaries(path_);
+        }
+    }
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path_, error);
-    if (error || status.type() == std::filesystem::file_type::not_found) {
+    if (status.type() == std::filesystem::file_type::not_found || (error && !std::filesystem::exists(status))) {
         return; // a first launch: nothing stored yet
     }
     std::string reason;
     std::optional<StoreContents> contents;
     if (status.type() != std::filesystem::file_type::regular) {
         reason = "not a regular file";
-    } else if (const auto text = ReadWholeFile(path_, reason)) {
-        contents = Parse(*text, reason);
+    } else {
+        std::string text;
+        ReadResult read = ReadWholeFile(path_, MaxFileSize, text, reason);
+        if (failRead) {
+            read = ReadResult::Unreadable;
+            reason = std::strerror(EIO);
+        }
+        if (read == ReadResult::Unreadable) {
+            unreadable_ = true;
+            Log::Error(
+                Format("The store {0} cannot be read ({1}); it is left as it is, the store starts empty "
+                       "and will not save over it",
+                       path_.string(), reason));
+            return;
+        }
+        if (read == ReadResult::Read) {
+            contents = Parse(text, reason);
+        }
     }
     if (contents) {
         ReplaceContents(std::move(*contents));
@@ -232,7 +301,30 @@ bool FileStore::MoveAsideBrokenFile(std::string_view reason) {
     return true;
 }
 
+void FileStore::SetInt(std::string_view key, int value) {
+    if (!RefuseInvalidText(key, {})) {
+        MemoryStore::SetInt(key, value);
+    }
+}
+
+void FileStore::SetFloat(std::string_view key, float value) {
+    if (!RefuseInvalidText(key, {})) {
+        MemoryStore::SetFloat(key, value);
+    }
+}
+
+void FileStore::SetString(std::string_view key, std::string_view value) {
+    if (!RefuseInvalidText(key, value)) {
+        MemoryStore::SetString(key, value);
+    }
+}
+
 bool FileStore::Save() {
+    if (unreadable_) {
+        Log::Error(Format("Not saving the store: {0} could not be read and may hold the only good copy",
+                          path_.string()));
+        return false;
+    }
     if (brokenFileInPlace_) {
         brokenFileInPlace_ = !MoveAsideBrokenFile(brokenReason_);
         if (brokenFileInPlace_) {
@@ -247,7 +339,14 @@ bool FileStore::Save() {
         Log::Error(Format("Could not create the data folder {0}: {1}", folder_.string(), error.message()));
         return false;
     }
-    return WriteFileAtomically(path_, Serialize(Contents()), fault_);
+    std::string text;
+    try {
+        text = Serialize(Contents());
+    } catch (const std::exception& e) {
+        Log::Error(Format("Not saving the store: {0}", e.what()));
+        return false;
+    }
+    return WriteFileAtomically(path_, text, fault_);
 }
 
 } // namespace engine

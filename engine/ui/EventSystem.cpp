@@ -170,48 +170,77 @@ void EventSystem::Process(const std::vector<PointerSample>& pointers) {
     if (pointers.empty() && pointers_.empty()) {
         return; // nothing touches the screen: no walk over the interface
     }
+    // A handler may switch this event system off; the pointers it drops are released once this pass is
+    // over, and the pass stops delivering. Each pointer's data is held while it is handled.
+    ++processing_;
+    struct Done {
+        EventSystem& system;
+        ~Done() {
+            if (--system.processing_ == 0 && system.cancelPending_) {
+                system.cancelPending_ = false;
+                system.CancelAll();
+            }
+        }
+    } done{*this};
     Canvas::UpdateAll();
     // Pointers that vanished without an end are released.
-    for (auto it = pointers_.begin(); it != pointers_.end();) {
+    std::vector<int> vanished;
+    for (const auto& entry : pointers_) {
+        const int id = entry.first;
         const bool present = std::any_of(pointers.begin(), pointers.end(),
-                                         [&](const PointerSample& s) { return s.id == it->first; });
-        if (present) {
-            ++it;
+                                         [id](const PointerSample& s) { return s.id == id; });
+        if (!present) {
+            vanished.push_back(id);
+        }
+    }
+    for (const int id : vanished) {
+        const auto found = pointers_.find(id);
+        if (cancelPending_ || found == pointers_.end()) {
             continue;
         }
-        Release(*it->second);
-        ChangeEnter(*it->second, nullptr);
-        it = pointers_.erase(it);
+        const std::shared_ptr<PointerEventData> held = found->second;
+        pointers_.erase(found);
+        Release(*held);
+        ChangeEnter(*held, nullptr);
     }
     for (const PointerSample& sample : pointers) {
+        if (cancelPending_) {
+            break;
+        }
         auto& slot = pointers_[sample.id];
         const bool fresh = slot == nullptr;
         if (fresh) {
-            slot = std::make_unique<PointerEventData>();
+            slot = std::make_shared<PointerEventData>();
             slot->pointerId = sample.id;
             slot->position = sample.position;
         }
-        PointerEventData& data = *slot;
+        const std::shared_ptr<PointerEventData> held = slot;
+        PointerEventData& data = *held;
         data.Reset();
         data.delta = sample.position - data.position;
         data.position = sample.position;
         LastPointerPosition() = sample.position;
         const std::vector<RaycastResult> hits = RaycastAll(sample.position);
         data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-        GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+        const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
 
         const bool released = sample.phase == PointerPhase::Ended || sample.phase == PointerPhase::Canceled;
         if (sample.phase == PointerPhase::Began || (fresh && !released)) {
-            ChangeEnter(data, over);
+            ChangeEnter(data, over.Get());
             Press(data);
         }
         if (released) {
-            Release(data);
-            ChangeEnter(data, nullptr);
+            if (!cancelPending_) {
+                Release(data);
+                ChangeEnter(data, nullptr);
+            }
             pointers_.erase(sample.id);
             continue;
         }
-        ChangeEnter(data, over);
+        if (cancelPending_) {
+            break;
+        }
+        ChangeEnter(data, over.Get());
         MoveAndDrag(data);
     }
 }
@@ -223,15 +252,16 @@ void EventSystem::Press(PointerEventData& data) {
     data.useDragThreshold = true;
     data.pressPosition = data.position;
     data.pointerPressRaycast = data.pointerCurrentRaycast;
-    GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+    // Refs throughout: a down handler may destroy its own object at once.
+    const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
 
-    GameObject* pressed =
-        ExecuteUpwards<PointerDownHandler>(over, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
-    if (pressed == nullptr) {
-        pressed = FindHandlerUpwards<PointerClickHandler>(over);
+    Ref<GameObject> pressed =
+        ExecuteUpwards<PointerDownHandler>(over.Get(), [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!pressed) {
+        pressed = FindHandlerUpwards<PointerClickHandler>(over.Get());
     }
     const float now = Time::unscaledTime();
-    if (pressed != nullptr && pressed == data.pointerPress.Get() && now - data.clickTime < 0.3f) {
+    if (pressed && pressed == data.pointerPress && now - data.clickTime < 0.3f) {
         ++data.clickCount;
     } else {
         data.clickCount = 1;
@@ -239,7 +269,7 @@ void EventSystem::Press(PointerEventData& data) {
     data.clickTime = now;
     data.pointerPress = pressed;
     data.rawPointerPress = over;
-    data.pointerDrag = FindHandlerUpwards<DragHandler>(over);
+    data.pointerDrag = FindHandlerUpwards<DragHandler>(over.Get());
     if (GameObject* drag = data.pointerDrag.Get()) {
         ExecuteOn<InitializePotentialDragHandler>(
             *drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
@@ -247,13 +277,13 @@ void EventSystem::Press(PointerEventData& data) {
 }
 
 void EventSystem::Release(PointerEventData& data) {
-    GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+    const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
     if (GameObject* pressed = data.pointerPress.Get()) {
         ExecuteOn<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
     }
-    GameObject* clickTarget = FindHandlerUpwards<PointerClickHandler>(over);
+    const Ref<GameObject> clickTarget = FindHandlerUpwards<PointerClickHandler>(over.Get());
     if (GameObject* pressed = data.pointerPress.Get();
-        pressed != nullptr && pressed == clickTarget && data.eligibleForClick) {
+        pressed != nullptr && clickTarget == pressed && data.eligibleForClick) {
         ExecuteOn<PointerClickHandler>(*pressed, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     }
     data.eligibleForClick = false;
@@ -332,11 +362,17 @@ void EventSystem::ChangeEnter(PointerEventData& data, GameObject* target) {
 }
 
 void EventSystem::CancelAll() {
-    for (auto& [id, data] : pointers_) {
+    if (processing_ > 0) {
+        cancelPending_ = true;
+        return;
+    }
+    // Handlers of the releases may touch the pointers again, so they are taken out first.
+    const auto released = std::move(pointers_);
+    pointers_.clear();
+    for (const auto& [id, data] : released) {
         Release(*data);
         ChangeEnter(*data, nullptr);
     }
-    pointers_.clear();
 }
 
 } // namespace engine

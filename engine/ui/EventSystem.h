@@ -65,7 +65,9 @@ private:
     void CancelAll();
 
     float dragThreshold_ = 10;
-    std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    std::map<int, std::shared_ptr<PointerEventData>> pointers_;
+    int processing_ = 0;         // passes of Process under way
+    bool cancelPending_ = false; // switched off during a pass: its pointers go when the pass ends
 };
 
 } // namespace engine

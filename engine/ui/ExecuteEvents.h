@@ -48,11 +48,12 @@ template <class Handler> GameObject* FindHandlerUpwards(GameObject* object) {
     return nullptr;
 }
 
-// Delivers to the nearest object at or above `object` that has a handler; returns that object or null.
-template <class Handler, class Call> GameObject* ExecuteUpwards(GameObject* object, Call&& call) {
-    GameObject* target = FindHandlerUpwards<Handler>(object);
-    if (target != nullptr) {
-        ExecuteOn<Handler>(*target, call);
+// Delivers to the nearest object at or above `object` that has a handler; returns that object, which reads
+// null when there was none or the handler destroyed it.
+template <class Handler, class Call> Ref<GameObject> ExecuteUpwards(GameObject* object, Call&& call) {
+    const Ref<GameObject> target = FindHandlerUpwards<Handler>(object);
+    if (GameObject* found = target.Get()) {
+        ExecuteOn<Handler>(*found, call);
     }
     return target;
 }

@@ -1,8 +1,12 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -77,6 +81,17 @@ std::optional<float> ParseSize(std::string_view value, float current, float base
     return absolute && *absolute >= 0 ? absolute : std::nullopt;
 }
 
+// Sizes beyond this (or infinite ones) would make layouts of absurd extent; they are held at it.
+constexpr float MaxRichTextSize = 1000.0f;
+
+float ClampSize(float size) {
+    if (size <= MaxRichTextSize) {
+        return std::max(size, 0.0f);
+    }
+    Log::Warning(Format("Rich text size {0} is held at {1}", size, MaxRichTextSize));
+    return MaxRichTextSize;
+}
+
 class Parser {
 public:
     Parser(float fontSize, StyledText& out) : base_(fontSize), out_(out) { sizes_.push_back(fontSize); }
@@ -100,10 +115,10 @@ public:
         }
         if (name == "size") {
             const auto size = ParseSize(value, sizes_.back(), base_);
-            if (!size) {
+            if (!size || std::isnan(*size)) {
                 return false;
             }
-            sizes_.push_back(*size);
+            sizes_.push_back(ClampSize(*size));
             return true;
         }
         if (name == "link") {

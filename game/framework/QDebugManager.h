@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "game/world/Environment.h"
 
 namespace game {
@@ -35,8 +36,8 @@ struct DebugSwitches {
 };
 
 // The development aid of the gameplay scene. Its switches are set where it is made; without one, every
-// switch reads as its default.
-class QDebugManager : public DebugSwitches {
+// switch reads as its default. It takes effect when made, so tests and tools may also hold one directly.
+class QDebugManager : public engine::Component, public DebugSwitches {
 public:
     explicit QDebugManager(const DebugSwitches& switches = {});
     ~QDebugManager();

@@ -5,6 +5,10 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+namespace game {
+class QGameManager;
+}
+
 namespace game::content {
 
 // What the steps of the gameplay scene hand to each other while the scene is built.
@@ -12,6 +16,7 @@ struct GameplaySceneParts {
     engine::Scene& scene;
     // Host of the scene's own managers (never tagged "GameManager", which survives every load).
     engine::GameObject* managers = nullptr;
+    QGameManager* gameManager = nullptr;
 };
 
 // The steps of the gameplay scene, in the order they run; each lives in a file named after it.

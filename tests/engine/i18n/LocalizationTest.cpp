@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/i18n/LanguageNames.h"
+#include "engine/i18n/LanguageSource.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,46 @@ TEST_F(LocalizationTest, LoadsLanguagesWithFlagsAndReportsBadLines) {
     EXPECT_TRUE(capture_.Contains(LogLevel::Warning, "ar.tsv:3: a term line needs"));
     EXPECT_TRUE(capture_.Contains(LogLevel::Warning, "term \"Menus/OK\" appears again"));
     EXPECT_TRUE(capture_.Contains(LogLevel::Error, "es.tsv"));
+}
+
+TEST(TermTableTest, OddlyWrittenTablesReadSoundlyAndSayWhatTheyDropped) {
+    struct Case {
+        const char* name;
+        std::string tsv;
+        std::map<std::string, std::string> terms;
+        const char* logged; // a warning naming the line, or none
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBFMenus/OK\tOK\n", {{"Menus/OK", "OK"}}, nullptr},
+        {"CR line ends", "A\tone\rB\ttwo\r\rC\tthree", {{"A", "one"}, {"B", "two"}, {"C", "three"}}, nullptr},
+        {"CR LF line ends", "A\tone\r\nB\ttwo\r\n", {{"A", "one"}, {"B", "two"}}, nullptr},
+        {"extra columns",
+         "A\tone\tstray\nB\ttwo\n",
+         {{"A", "one"}, {"B", "two"}},
+         "t.tsv:1: 1 extra columns"},
+        {"spaces around a term", " A \tone\n", {{"A", "one"}}, "t.tsv:1: spaces around the term"},
+        {"invalid UTF-8",
+         "A\tone\nB\t\xC3\x28\nC\tthree\n",
+         {{"A", "one"}, {"C", "three"}},
+         "t.tsv:2: the line is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        engine::ScopedLogCapture capture;
+        engine::LanguageSource source;
+        const std::size_t language = source.AddLanguage({"English", "en"});
+        engine::ReadTermTable(c.tsv, "t.tsv", source, language);
+        EXPECT_EQ(source.TermCount(language), c.terms.size()) << c.name;
+        for (const auto& [term, text] : c.terms) {
+            const std::string* found = source.Find(language, term);
+            ASSERT_NE(found, nullptr) << c.name << ": " << term;
+            EXPECT_EQ(*found, text) << c.name;
+        }
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.logged)) << c.name;
+        } else {
+            EXPECT_EQ(capture.Count(LogLevel::Warning), 0u) << c.name;
+        }
+    }
 }
 
 TEST_F(LocalizationTest, TranslatesInTheCurrentLanguageWithFallbacks) {

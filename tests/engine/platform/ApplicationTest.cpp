@@ -65,7 +65,7 @@ protected:
     std::vector<std::vector<std::string>> launches;
 };
 
-TEST_P(OpenUrlTest, OnlyWebAndFileAddressesReachTheLauncherAsOneArgument) {
+TEST_P(OpenUrlTest, OnlyWebAddressesReachTheLauncherAsOneArgument) {
     engine::ScopedLogCapture capture;
     const UrlCase& c = GetParam();
     EXPECT_EQ(engine::Application::OpenURL(c.url), c.opened);
@@ -81,7 +81,8 @@ TEST_P(OpenUrlTest, OnlyWebAndFileAddressesReachTheLauncherAsOneArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Urls, OpenUrlTest,
     testing::Values(UrlCase{"https://example.com/agreements/", true}, UrlCase{"http://example.com", true},
-                    UrlCase{"HTTPS://EXAMPLE.COM", true}, UrlCase{"file:///usr/share/doc/index.html", true},
+                    UrlCase{"HTTPS://EXAMPLE.COM", true}, UrlCase{"file:///usr/share/doc/index.html", false},
+                    UrlCase{"FILE:///etc/passwd", false},
                     // Shell text stays one argument of the launcher and is never interpreted.
                     UrlCase{"https://example.com/$(reboot);`id`|x", true},
                     UrlCase{"javascript:alert(1)", false}, UrlCase{"mailto:someone@example.com", false},

@@ -4,7 +4,11 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -155,6 +159,37 @@ TEST(NetworkProbeTest, ShuttingDownCancelsARunningPing) {
     EXPECT_LT(Clock::now() - started, 2s);
     EXPECT_TRUE(ping->IsDone());
     EXPECT_EQ(ping->Time(), -1);
+}
+
+TEST(NetworkProbeTest, AHangingNameLookupNeitherHoldsThePingNorTheShutdown) {
+    // A lookup that answers only when the test lets it, long after the ping's time-out.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const auto resolver = [gate](const std::string&, const std::string&, addrinfo** result) {
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->open; });
+        *result = nullptr;
+        return EAI_NONAME;
+    };
+    for (const bool waitForTimeout : {true, false}) {
+        std::shared_ptr<engine::Ping> ping;
+        {
+            TcpNetworkProbe probe(HostAndPort{"slow.example", 80}, waitForTimeout ? 100ms : 10s, resolver);
+            ping = probe.StartPing("ignored");
+            if (waitForTimeout) {
+                ASSERT_TRUE(WaitDone(*ping, 5s)) << "the time-out covers the lookup";
+            }
+        } // going away must not wait for the lookup
+        EXPECT_TRUE(ping->IsDone());
+        EXPECT_EQ(ping->Time(), -1);
+    }
+    const std::lock_guard lock(gate->mutex);
+    gate->open = true;
+    gate->opened.notify_all();
 }
 
 TEST(NetworkProbeTest, PingAnswersOnlyOnce) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(WebViewStandInTest, LocalPagesFinishWith200Or404AndRemoteOnesFail) {
     folder.Write("Agreements/English.html",
                  "<html><head><title>Terms</title><style>p{}</style></head><body>"
                  "<h1 id=\"textBox_priv_a\">Privacy</h1><p>We keep &amp; protect&nbsp;it.</p></body></html>");
-    engine::LocalWebViewBackend view;
+    engine::LocalWebViewBackend view(folder.path());
     const std::string page = engine::FileUrl(folder.path() / "Agreements/English.html");
     const std::string missing = engine::FileUrl(folder.path() / "Agreements/Missing.html");
 
@@ -124,6 +125,35 @@ TEST(WebViewStandInTest, LocalPagesFinishWith200Or404AndRemoteOnesFail) {
     EXPECT_EQ(finished[1].statusCode, engine::kWebViewLoadFailed);
     EXPECT_EQ(finished[2].statusCode, engine::kWebViewLoadFailed);
     EXPECT_TRUE(view.State().page.text.empty());
+}
+
+TEST(WebViewStandInTest, ServesOnlyRegularFilesInsideItsContentFolder) {
+    engine::ScopedLogCapture capture;
+    const TempFolder folder;
+    folder.Write("content/Agreements/English.html", "<p>ours</p>");
+    folder.Write("outside.html", "<p>secret</p>");
+    const fs::path content = folder.path() / "content";
+    fs::create_symlink(folder.path() / "outside.html", content / "Agreements/link.html");
+    ASSERT_EQ(::mkfifo((content / "pipe.html").c_str(), 0600), 0);
+    engine::LocalWebViewBackend view(content);
+    const std::string root = engine::FileUrl(content);
+    struct Case {
+        std::string url;
+        int status;
+    };
+    for (const Case& c :
+         {Case{root + "/Agreements/English.html", 200},
+          Case{root + "/Agreements/../Agreements/./English.html", 200}, Case{"file:///etc/passwd", 404},
+          Case{root + "/../outside.html", 404}, Case{root + "/Agreements/%2e%2e/%2E%2E/outside.html", 404},
+          Case{root + "/Agreements/link.html", 404}, Case{root + "/pipe.html", 404},
+          Case{root + "/Agreements/English.html%00.png", 404}, Case{root + "/Agreements", 404}}) {
+        view.Load(c.url); // a named pipe must not block here
+        const auto finished = view.TakeFinishedPages();
+        ASSERT_EQ(finished.size(), 1u) << c.url;
+        EXPECT_EQ(finished[0].statusCode, c.status) << c.url;
+        EXPECT_EQ(view.State().page.text.find("secret"), std::string::npos) << c.url;
+    }
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "not one of the game's own pages"));
 }
 
 TEST(WebViewStandInTest, ShowsHidesAndFollowsTheAnchorScript) {

@@ -2,10 +2,15 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -261,6 +266,123 @@ TEST(FileStoreTest, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
     ASSERT_TRUE(store.MovedAsidePath().has_value());
     EXPECT_TRUE(fs::is_directory(*store.MovedAsidePath() / "inside"));
     EXPECT_EQ(engine::FileStore(folder.path()).GetInt("length"), 1);
+}
+
+TEST(FileStoreTest, AFileThatCannotBeReadStaysAndIsNeverSavedOver) {
+    TempFolder folder;
+    const auto path = folder.path() / "store.json";
+    WriteText(path, R"({"ints":{"length":7}})");
+    engine::ScopedLogCapture capture;
+    engine::FileStore store(folder.path(), /*failReadForTesting=*/true);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "cannot be read"));
+    EXPECT_FALSE(store.MovedAsidePath().has_value());
+    EXPECT_TRUE(CorruptCopies(folder.path()).empty());
+    store.SetInt("length", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadText(path), R"({"ints":{"length":7}})");
+    EXPECT_EQ(engine::FileStore(folder.path()).GetInt("length"), 7) << "read again once it can be";
+}
+
+TEST(FileStoreTest, AnOversizeFileIsMovedAsideUnread) {
+    TempFolder folder;
+    const auto path = folder.path() / "store.json";
+    fs::create_directories(folder.path());
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << R"({"strings":{"big":")";
+    }
+    fs::resize_file(path, engine::FileStore::MaxFileSize + 1); // sparse: costs no disk
+    engine::ScopedLogCapture capture;
+    engine::FileStore store(folder.path());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "larger than"));
+    ASSERT_TRUE(store.MovedAsidePath().has_value());
+    EXPECT_EQ(fs::file_size(*store.MovedAsidePath()), engine::FileStore::MaxFileSize + 1);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST(FileStoreTest, TextsThatAreNotUtf8AreRefusedSoASaveChangesNothing) {
+    TempFolder folder;
+    engine::ScopedLogCapture capture;
+    engine::FileStore store(folder.path());
+    // Two keys that a lossy save would both turn into "name\uFFFD".
+    store.SetString("name\xff", "a");
+    store.SetString("name\xfe", "b");
+    store.SetInt("bad\xc0\xaf", 1);                      // an overlong '/'
+    store.SetString("good", "caf\xc3\xa9 \xed\xa0\x80"); // a surrogate in the value
+    store.SetString("fine", "caf\xc3\xa9 \xf0\x9f\x8e\xae");
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"fine"}));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 4u);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileStore(folder.path()).GetString("fine"), "caf\xc3\xa9 \xf0\x9f\x8e\xae");
+}
+
+TEST(FileStoreTest, LeftoverTemporariesNeitherBlockSavesNorStay) {
+    TempFolder folder;
+    const auto path = folder.path() / "store.json";
+    fs::create_directories(folder.path() / "store.json.tmp"); // a folder where the old fixed name went
+    fs::create_symlink("/etc/passwd", folder.path() / "store.json.tmp-link");
+    WriteText(folder.path() / "store.json.tmp-1234-0-99", "half a store");
+    engine::FileStore store(folder.path());
+    EXPECT_FALSE(fs::exists(folder.path() / "store.json.tmp"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "store.json.tmp-link")));
+    EXPECT_FALSE(fs::exists(folder.path() / "store.json.tmp-1234-0-99"));
+    EXPECT_TRUE(fs::exists("/etc/passwd"));
+    store.SetInt("length", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(engine::FileStore(folder.path()).GetInt("length"), 2);
+}
+
+// Two processes saving one store, killed at random moments, as the game and the save tool might be.
+TEST(FileStoreTest, TwoWritersKilledAtRandomAlwaysLeaveADecodableStore) {
+    TempFolder folder;
+    fs::create_directories(folder.path());
+    const auto writer = [&](char mark) {
+        engine::Log::SetStderrEnabled(false);
+        engine::FileStore store(folder.path());
+        for (int round = 0;; ++round) {
+            store.SetInt("round", round);
+            store.SetString("chunk", std::string(200000, mark)); // long enough to be cut mid-write
+            store.Save();
+        }
+    };
+    std::mt19937 random(20261227);
+    int checked = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until || checked < 10) {
+        pid_t pids[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            pids[i] = ::fork();
+            ASSERT_GE(pids[i], 0);
+            if (pids[i] == 0) {
+                writer(i == 0 ? 'a' : 'b');
+                ::_exit(0);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(200, 30000)(random)));
+        ::kill(pids[0], SIGKILL);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+        ::kill(pids[1], SIGKILL);
+        for (const pid_t pid : pids) {
+            ::waitpid(pid, nullptr, 0);
+        }
+        const auto path = folder.path() / "store.json";
+        if (!fs::exists(path)) {
+            continue; // killed before any save finished
+        }
+        std::string error;
+        const auto contents = engine::FileStore::Parse(ReadText(path), error);
+        ASSERT_TRUE(contents.has_value()) << "round " << checked << ": " << error;
+        const std::string& chunk = contents->strings.at("chunk");
+        EXPECT_EQ(chunk.find_first_not_of(chunk.front()), std::string::npos) << "one writer's text, whole";
+        ++checked;
+    }
+    // Opening removes what the killed writers left half written.
+    engine::FileStore store(folder.path());
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("store.json.tmp")) << entry.path();
+    }
 }
 
 } // namespace

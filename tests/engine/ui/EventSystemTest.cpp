@@ -320,6 +320,56 @@ TEST_F(EventSystemTest, MessagesGoUpThroughTheParents) {
                                              [](DragMessages& m) { m.onDrag(); }); // none: fine
 }
 
+TEST_F(EventSystemTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
+    // Two fingers: the first one's click switches the system off while it still holds both pointers.
+    struct Switcher : engine::Component, engine::PointerClickHandler {
+        bool deactivate = false;
+        void OnPointerClick(PointerEventData&) override {
+            engine::EventSystem& system = *engine::EventSystem::Current();
+            if (deactivate) {
+                system.gameObject().SetActive(false);
+            } else {
+                system.SetEnabled(false);
+            }
+        }
+    };
+    for (const bool deactivate : {false, true}) {
+        log.clear();
+        engine::GameObject& button = Box("button", canvasObject->transform(), {0, 0}, {200, 200});
+        button.AddComponent<engine::Image>();
+        button.AddComponent<Switcher>().deactivate = deactivate;
+        engine::GameObject& other = Box("other", canvasObject->transform(), {500, 500}, {200, 200});
+        other.AddComponent<engine::Image>();
+        Record(other);
+        engine::EventSystem& system = engine::EventSystem::EnsureExists();
+        system.Process({{0, PointerPhase::Began, {50, 50}}, {1, PointerPhase::Began, {550, 550}}});
+        system.Process({{0, PointerPhase::Ended, {50, 50}}, {1, PointerPhase::Moved, {560, 560}}});
+        // The second finger is released as switching off releases every pointer, once the pass is over.
+        EXPECT_EQ(log, (std::vector<std::string>{"other:enter", "other:down", "other:init", "other:up",
+                                                 "other:click", "other:exit"}))
+            << (deactivate ? "deactivated" : "disabled");
+        system.gameObject().SetActive(true);
+        system.SetEnabled(true);
+        engine::DestroyImmediate(button);
+        engine::DestroyImmediate(other);
+    }
+}
+
+TEST_F(EventSystemTest, ADownHandlerThatDestroysItsOwnObjectIsSafe) {
+    struct SelfDestroyer : engine::Component, engine::PointerDownHandler {
+        void OnPointerDown(PointerEventData&) override { engine::DestroyImmediate(gameObject()); }
+    };
+    engine::GameObject& parent = Box("parent", canvasObject->transform(), {0, 0}, {400, 400});
+    Record(parent);
+    engine::GameObject& doomed = Box("doomed", parent.transform(), {0, 0}, {200, 200});
+    doomed.AddComponent<engine::Image>();
+    doomed.AddComponent<SelfDestroyer>();
+    Pointer(0, PointerPhase::Began, {50, 50});
+    Pointer(0, PointerPhase::Ended, {50, 50});
+    EXPECT_EQ(engine::GameObject::Find("doomed"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:enter", "parent:exit"}));
+}
+
 TEST(UiEventTest, ListenersRunInOrderAndOwnersThatDieAreSkipped) {
     engine::App app;
     engine::UiEvent<int> event;

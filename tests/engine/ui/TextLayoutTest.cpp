@@ -1,5 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +52,19 @@ TEST(RichTextTest, TagsStyleCharactersAndAreNotShown) {
     EXPECT_FLOAT_EQ(text.characters[6].size, 20);
     EXPECT_FLOAT_EQ(text.characters[7].size, 5); // a percentage of the text's own size
     EXPECT_FLOAT_EQ(text.characters[8].size, 10);
+}
+
+TEST(RichTextTest, AbsurdSizesAreHeldToASaneRange) {
+    engine::ScopedLogCapture capture;
+    const auto text = engine::ParseRichText(
+        "<size=inf>a</size><size=1e30%>b</size><size=+1e38>c</size><size=-50%>d</size>e", 10);
+    ASSERT_EQ(text.characters.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(text.characters[static_cast<std::size_t>(i)].size, 1000.0f) << i;
+    }
+    EXPECT_EQ(text.characters[3].size, 0.0f);
+    EXPECT_FLOAT_EQ(text.characters[4].size, 10.0f);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "held at"));
 }
 
 TEST(RichTextTest, UnknownOrBrokenTagsAreShownAsWritten) {

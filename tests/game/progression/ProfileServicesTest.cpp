@@ -9,6 +9,10 @@
 #include "game/player/QPlayer.h"
 #include "game/runtime/QWorldManager.h"
 #include "game/ui/QTutorialManager.h"
+#include "game/world/World.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,9 @@ class ProfileServicesTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
+        // The creep runs only while a world is loaded.
+        world = std::make_unique<game::World>(nullptr, game::Map(game::BlockGrid(10, 60), 5, 0),
+                                              std::vector<game::Map>{});
         manager = &engine::GameObject::Create("GameManager").AddComponent<QGameManager>();
         player = &engine::GameObject::Create("Player").AddComponent<QPlayer>();
         camera = &engine::GameObject::Create("Camera").AddComponent<game::QCameraCreepAndFollow>();
@@ -39,6 +46,7 @@ protected:
     }
 
     engine::App app;
+    std::unique_ptr<game::World> world;
     QGameManager* manager = nullptr;
     QPlayer* player = nullptr;
     game::QCameraCreepAndFollow* camera = nullptr;
