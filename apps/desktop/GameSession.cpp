@@ -118,7 +118,7 @@ void GameSession::RunFrame(float frameTime, engine::frontend::InputMapper& input
 }
 
 void GameSession::RequestQuit() {
-    app_->Quit();
+    engine::Application::Quit();
 }
 
 bool GameSession::finished() const {

@@ -218,25 +218,20 @@ struct Video {
     }
 };
 
-bool OpenVideo(const Options& options, bool offscreen, Video& video) {
-    if (offscreen) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
+bool OpenVideo(const Options& options, Video& video) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(engine::Format("No display: {0}", SDL_GetError()));
         return false;
     }
-    const Uint32 flags = offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     video.window = SDL_CreateWindow("blockclimb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, flags);
     if (video.window == nullptr) {
         engine::Log::Error(engine::Format("No window: {0}", SDL_GetError()));
         return false;
     }
-    if (!offscreen) {
-        video.renderer =
-            SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    }
+    video.renderer =
+        SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (video.renderer == nullptr) {
         video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -254,7 +249,7 @@ bool OpenVideo(const Options& options, bool offscreen, Video& video) {
 
 int RunWindow(const Options& options) {
     Video video;
-    if (!OpenVideo(options, false, video)) {
+    if (!OpenVideo(options, video)) {
         std::fputs("blockclimb: no display is available. A picture of the game can be made without one:\n"
                    "  blockclimb --screenshot /tmp/blockclimb.png --frames 120\n",
                    stderr);
@@ -314,36 +309,47 @@ int RunWindow(const Options& options) {
 }
 
 int RunScreenshot(const Options& options) {
-    Video video;
-    if (!OpenVideo(options, true, video)) {
+    // A software renderer drawing into memory: no display and no video driver is needed, and the picture is
+    // the same one a window shows.
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (renderer == nullptr) {
+        engine::Log::Error(engine::Format("No offscreen renderer: {0}", SDL_GetError()));
+        SDL_FreeSurface(target);
         return 1;
     }
-    GameSession session(options);
-    if (!session.Boot()) {
-        return 1;
-    }
-    SdlCanvas canvas(video.renderer);
-    InputMapper input;
-    const Surface surface = SurfaceOf(video.window, video.renderer);
-    input.SetMapping(MappingFor(surface));
-    for (int frame = 0; frame < options.frames && !session.finished(); ++frame) {
-        PlayScript(options, frame, surface, input);
-        session.RunFrame(kScriptedFrameTime, input, frame + 1 == options.frames);
-    }
-    if (options.frames == 0) {
-        session.CaptureNow();
-    }
-    engine::frontend::FrameDrawer drawer;
-    engine::frontend::DrawCommandList list;
-    Draw(session, video.renderer, canvas, surface, drawer, list);
-    if (!SavePng(video.renderer, surface, options.screenshot)) {
-        engine::Log::Error(engine::Format("The screenshot \"{0}\" was not written: {1}", options.screenshot,
-                                          SDL_GetError()));
-        return 1;
-    }
-    std::printf("blockclimb: %d frames, %zu draw commands, screenshot %s (%dx%d)\n", session.framesRun(),
-                list.commands.size(), options.screenshot.c_str(), surface.width, surface.height);
-    return 0;
+    const int code = [&] {
+        GameSession session(options);
+        if (!session.Boot()) {
+            return 1;
+        }
+        SdlCanvas canvas(renderer);
+        InputMapper input;
+        const Surface surface{options.width, options.height, 1, 1};
+        input.SetMapping(MappingFor(surface));
+        for (int frame = 0; frame < options.frames && !session.finished(); ++frame) {
+            PlayScript(options, frame, surface, input);
+            session.RunFrame(kScriptedFrameTime, input, frame + 1 == options.frames);
+        }
+        if (options.frames == 0) {
+            session.CaptureNow();
+        }
+        engine::frontend::FrameDrawer drawer;
+        engine::frontend::DrawCommandList list;
+        Draw(session, renderer, canvas, surface, drawer, list);
+        if (!SavePng(renderer, surface, options.screenshot)) {
+            engine::Log::Error(engine::Format("The screenshot \"{0}\" was not written: {1}",
+                                              options.screenshot, SDL_GetError()));
+            return 1;
+        }
+        std::printf("blockclimb: %d frames, %zu draw commands, screenshot %s (%dx%d)\n", session.framesRun(),
+                    list.commands.size(), options.screenshot.c_str(), surface.width, surface.height);
+        return 0;
+    }();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    return code;
 }
 
 int RunHeadless(const Options& options) {

@@ -173,7 +173,10 @@ void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& co
         const engine::frontend::Vertex& v = list.vertices[command.first + i];
         vertices_[i] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {0, 0}};
     }
+    // Blending costs the software renderer a scratch picture per triangle; opaque ones need none.
+    SDL_SetRenderDrawBlendMode(renderer_, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::Draw(const DrawCommandList& list) {
@@ -197,6 +200,16 @@ void SdlCanvas::Draw(const DrawCommandList& list) {
         }
         case DrawCommand::Kind::Triangles:
             DrawTriangles(list, command);
+            break;
+        case DrawCommand::Kind::Rects:
+            for (std::size_t i = command.first; i < command.first + command.count; ++i) {
+                const engine::frontend::FilledRect& r = list.rects[i];
+                const SDL_FRect rect{r.x, r.y, r.width, r.height};
+                SDL_SetRenderDrawBlendMode(renderer_, r.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, r.r, r.g, r.b, r.a);
+                SDL_RenderFillRectF(renderer_, &rect);
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             break;
         case DrawCommand::Kind::Glyph:
             DrawGlyph(command);

@@ -44,5 +44,7 @@ int main(int argc, char** argv) {
                 "(%zu objects)\n",
                 engine::SceneManager::GetActiveScene().name().c_str(), engine::Time::frameCount(),
                 static_cast<double>(options.frameTime), engine::Time::timeAsDouble(), took, objects);
+    // The one way out: destroy hooks run, so a save still due is written.
+    app.Shutdown();
     return 0;
 }

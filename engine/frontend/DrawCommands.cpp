@@ -14,6 +14,11 @@ namespace engine::frontend {
 namespace {
 
 constexpr int kCircleSegments = 24;
+
+// Enough edges for a circle of that radius in pixels to look round, and no more: renderers pay per triangle.
+int SegmentsFor(float radiusPixels) {
+    return std::clamp(static_cast<int>(radiusPixels / 3) + 6, 6, 48);
+}
 constexpr float kOutlineFraction = 0.07f; // of the shorter side
 // Fixed text metrics, the same the engine lays texts out with.
 constexpr float kAdvance = 0.6f;
@@ -181,30 +186,57 @@ void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& t
     const Color edge = Darker(color);
 
     if (item.shape == SpriteShape::Circle) {
+        const float radius =
+            0.5f * std::max(std::abs(item.size.x * toWindow.scaleX), std::abs(item.size.y * toWindow.scaleY));
+        const int segments = SegmentsFor(radius);
         std::vector<Vector2> outer{toWindow(frame(0, 0))};
         std::vector<Vector2> inner{outer.front()};
-        for (int i = 0; i <= kCircleSegments; ++i) {
-            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+        for (int i = 0; i <= segments; ++i) {
+            const float angle =
+                2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
             const float c = std::cos(angle);
             const float s = std::sin(angle);
             outer.push_back(toWindow(frame(0.5f * c, 0.5f * s)));
             inner.push_back(toWindow(frame(insetU * c, insetV * s)));
         }
-        Polygon(outer, edge);
+        // A fill over a darker disc: fewer triangles than a ring, which costs more than the overdraw.
+        Polygon(outer, glass ? edge.WithAlpha(0) : edge);
+        if (glass) {
+            for (std::size_t i = 1; i + 1 < outer.size(); ++i) {
+                const Vector2 band[4]{outer[i], outer[i + 1], inner[i + 1], inner[i]};
+                Quad(band, edge);
+            }
+        }
         Polygon(inner, fill);
     } else {
         const Vector2 outer[4]{toWindow(frame(-0.5f, -0.5f)), toWindow(frame(-0.5f, 0.5f)),
                                toWindow(frame(0.5f, 0.5f)), toWindow(frame(0.5f, -0.5f))};
         const Vector2 inner[4]{toWindow(frame(-insetU, -insetV)), toWindow(frame(-insetU, insetV)),
                                toWindow(frame(insetU, insetV)), toWindow(frame(insetU, -insetV))};
-        if (glass) {
-            // See-through: only the rim is solid.
-            Segment(outer[0], outer[1], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[1], outer[2], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[2], outer[3], 2 * inset * std::abs(toWindow.scaleX), edge);
-            Segment(outer[3], outer[0], 2 * inset * std::abs(toWindow.scaleX), edge);
+        // The rim is four bands around the fill, so no pixel is drawn twice (a see-through block shows its
+        // fill faintly inside a solid rim).
+        if (item.rotation == 0) {
+            // Upright: the bands are rectangles sharing the fill's edges, so they meet without a seam.
+            const float left = std::min(outer[0].x, outer[2].x), right = std::max(outer[0].x, outer[2].x);
+            const float top = std::min(outer[0].y, outer[2].y), bottom = std::max(outer[0].y, outer[2].y);
+            const float innerLeft = std::min(inner[0].x, inner[2].x),
+                        innerRight = std::max(inner[0].x, inner[2].x);
+            const float innerTop = std::min(inner[0].y, inner[2].y),
+                        innerBottom = std::max(inner[0].y, inner[2].y);
+            const auto band = [&](float x0, float y0, float x1, float y1) {
+                const Vector2 corners[4]{{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+                Quad(corners, edge);
+            };
+            band(left, top, right, innerTop);
+            band(left, innerBottom, right, bottom);
+            band(left, innerTop, innerLeft, innerBottom);
+            band(innerRight, innerTop, right, innerBottom);
         } else {
-            Quad(outer, edge);
+            for (int i = 0; i < 4; ++i) {
+                const int next = (i + 1) % 4;
+                const Vector2 band[4]{outer[i], outer[next], inner[next], inner[i]};
+                Quad(band, edge);
+            }
         }
         Quad(inner, fill);
     }
@@ -234,9 +266,11 @@ void FrameDrawer::DrawMark(const engine::DrawItem& item, const WorldToWindow& to
         1.0f, std::min(std::abs(item.size.x * toWindow.scaleX), std::abs(item.size.y * toWindow.scaleY)));
     const Color dark = Darker(color);
     const auto disc = [&](float u, float v, float radius, const Color& c) {
+        const int segments = SegmentsFor(radius * pixels);
         std::vector<Vector2> fan{at(u, v)};
-        for (int i = 0; i <= 12; ++i) {
-            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 12;
+        for (int i = 0; i <= segments; ++i) {
+            const float angle =
+                2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
             fan.push_back(at(u + radius * std::cos(angle), v + radius * std::sin(angle)));
         }
         Polygon(fan, c);
@@ -404,14 +438,17 @@ void FrameDrawer::Triangle(const Vector2& a, const Vector2& b, const Vector2& c,
     if (color.a <= 0) {
         return;
     }
+    const Vertex corner{0, 0, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const bool opaque = corner.a == 255;
     std::vector<DrawCommand>& commands = list_->commands;
-    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Triangles) {
+    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Triangles ||
+        commands.back().opaque != opaque) {
         DrawCommand command;
         command.kind = DrawCommand::Kind::Triangles;
         command.first = list_->vertices.size();
+        command.opaque = opaque;
         commands.push_back(std::move(command));
     }
-    const Vertex corner{0, 0, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     for (const Vector2* p : {&a, &b, &c}) {
         Vertex v = corner;
         v.x = p->x;
@@ -421,7 +458,39 @@ void FrameDrawer::Triangle(const Vector2& a, const Vector2& b, const Vector2& c,
     commands.back().count += 3;
 }
 
+bool FrameDrawer::UprightRect(const Vector2 corners[4], const Color& color) {
+    const bool upright = (corners[0].x == corners[1].x && corners[1].y == corners[2].y &&
+                          corners[2].x == corners[3].x && corners[3].y == corners[0].y) ||
+                         (corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                          corners[2].y == corners[3].y && corners[3].x == corners[0].x);
+    if (!upright) {
+        return false;
+    }
+    if (color.a <= 0) {
+        return true;
+    }
+    std::vector<DrawCommand>& commands = list_->commands;
+    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Rects) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::Rects;
+        command.first = list_->rects.size();
+        commands.push_back(std::move(command));
+    }
+    // Edges snap to whole pixels, so rectangles that share an edge leave no seam between them.
+    const float x0 = std::round(std::min(corners[0].x, corners[2].x));
+    const float y0 = std::round(std::min(corners[0].y, corners[2].y));
+    const float x1 = std::round(std::max(corners[0].x, corners[2].x));
+    const float y1 = std::round(std::max(corners[0].y, corners[2].y));
+    list_->rects.push_back(
+        {x0, y0, x1 - x0, y1 - y0, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)});
+    ++commands.back().count;
+    return true;
+}
+
 void FrameDrawer::Quad(const Vector2 corners[4], const Color& color) {
+    if (UprightRect(corners, color)) {
+        return;
+    }
     Triangle(corners[0], corners[1], corners[2], color);
     Triangle(corners[0], corners[2], corners[3], color);
 }

@@ -22,6 +22,19 @@ struct Vertex {
     std::uint8_t a = 255;
 };
 
+// An upright rectangle filled with one colour, in window pixels: renderers fill these far faster than
+// triangles.
+struct FilledRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+};
+
 struct WindowRect {
     int x = 0;
     int y = 0;
@@ -36,6 +49,7 @@ struct DrawCommand {
         Fill,      // rect with colour (a camera's clear)
         Clip,      // later commands draw only inside rect
         Triangles, // vertices [first, first + count) of the list, three per triangle
+        Rects,     // rects [first, first + count) of the list
         Glyph,     // one character of text fitted into the box of corners
     };
     Kind kind = Kind::Triangles;
@@ -43,6 +57,8 @@ struct DrawCommand {
     Color color;
     std::size_t first = 0;
     std::size_t count = 0;
+    // Triangles and rects: every one is fully opaque, so a renderer may skip blending.
+    bool opaque = false;
     std::string text;
     // Lower left, upper left, upper right, lower right of the character's box, in window pixels.
     Vector2 corners[4];
@@ -54,9 +70,11 @@ struct DrawCommand {
 struct DrawCommandList {
     std::vector<DrawCommand> commands;
     std::vector<Vertex> vertices;
+    std::vector<FilledRect> rects;
     void Clear() {
         commands.clear();
         vertices.clear();
+        rects.clear();
     }
     std::size_t triangleCount() const { return vertices.size() / 3; }
 };
@@ -92,6 +110,8 @@ private:
 
     // Primitives, in window pixels.
     void Triangle(const Vector2& a, const Vector2& b, const Vector2& c, const Color& color);
+    // An upright quad becomes a filled rectangle; false for any other.
+    bool UprightRect(const Vector2 corners[4], const Color& color);
     void Quad(const Vector2 corners[4], const Color& color);
     void Polygon(const std::vector<Vector2>& fan, const Color& color);
     void Segment(const Vector2& from, const Vector2& to, float width, const Color& color);

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -180,6 +181,11 @@ void Application::SetLauncher(Launcher launcher) {
 
 void Application::Quit() {
     State().quitRequested = true;
+    // The running app ends its frame loop the same way as for its own quit; its shutdown runs the destroy
+    // hooks, so whatever they save is written.
+    if (App* app = App::Current()) {
+        app->Quit();
+    }
 }
 
 bool Application::QuitRequested() {

@@ -35,7 +35,8 @@ public:
     using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
     static void SetLauncher(Launcher launcher);
 
-    // Asks the frame loop to end after the current frame.
+    // Asks the frame loop to end after the current frame, as the running app's own Quit does; the app's one
+    // shutdown then runs every destroy hook.
     static void Quit();
     static bool QuitRequested();
     static void ClearQuitRequest();

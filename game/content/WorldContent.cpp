@@ -57,11 +57,12 @@ Color Shade(const Color& c, float amount) {
 }
 
 void Sprite(const std::string& name, Color color, engine::Vector2 size = {kCell, kCell},
-            SpriteShape shape = SpriteShape::Rectangle) {
+            SpriteShape shape = SpriteShape::Rectangle, engine::SpriteMark mark = engine::SpriteMark::None) {
     SpriteInfo info;
     info.size = size;
     info.color = color;
     info.shape = shape;
+    info.mark = mark;
     engine::SpriteCatalogue::Register(name, info);
 }
 
@@ -79,21 +80,31 @@ void RegisterSprites() {
                    {kCell, kCell * 0.25f});
         }
         Sprite(engine::Format("Zub2_W{0}_Crystals1", env), p.crystal, {kCell * 0.8f, kCell * 0.8f});
-        Sprite(engine::Format("Zub2_W{0}_Crystals2", env), Shade(p.crystal, 0.8f), {kCell * 0.5f, kCell * 0.5f});
+        Sprite(engine::Format("Zub2_W{0}_Crystals2", env), Shade(p.crystal, 0.8f),
+               {kCell * 0.5f, kCell * 0.5f});
     }
     Sprite("Zub2_Bullseye_White", {1, 1, 1, 0.8f}, {kCell * 0.8f, kCell * 0.8f}, SpriteShape::Circle);
-    Sprite("Zub2_Bullseye_Red", {0.95f, 0.15f, 0.12f, 0.8f}, {kCell * 0.8f, kCell * 0.8f}, SpriteShape::Circle);
+    Sprite("Zub2_Bullseye_Red", {0.95f, 0.15f, 0.12f, 0.8f}, {kCell * 0.8f, kCell * 0.8f},
+           SpriteShape::Circle);
     // Our own parts, drawn by the skeletons' slots.
-    Sprite("World_Nut", {0.80f, 0.55f, 0.25f}, {kCell * 0.4f, kCell * 0.5f}, SpriteShape::Circle);
+    // Coins are round and gold; the hazards carry their marks so that each is told apart at a glance.
+    using engine::SpriteMark;
+    Sprite("World_Nut", {1.00f, 0.80f, 0.22f}, {kCell * 0.45f, kCell * 0.45f}, SpriteShape::Circle,
+           SpriteMark::Ring);
     Sprite("World_Key", {1.00f, 0.85f, 0.20f}, {kCell * 0.3f, kCell * 0.55f});
-    Sprite("World_Door", {0.45f, 0.28f, 0.16f}, {kCell * 0.7f, kCell * 0.95f});
-    Sprite("World_ElevatorPlatform", {0.70f, 0.72f, 0.78f}, {kCell * 0.95f, kCell * 0.2f});
+    Sprite("World_Door", {0.45f, 0.28f, 0.16f}, {kCell * 0.7f, kCell * 0.95f}, SpriteShape::Rectangle,
+           SpriteMark::Keyhole);
+    Sprite("World_ElevatorPlatform", {0.70f, 0.72f, 0.78f}, {kCell * 0.95f, kCell * 0.2f},
+           SpriteShape::Rectangle, SpriteMark::Arrow);
     Sprite("World_Bubble", {0.70f, 0.90f, 1.00f, 0.35f}, {kCell * 0.9f, kCell * 1.1f}, SpriteShape::Circle);
     Sprite("World_Portal", {0.55f, 0.30f, 0.95f, 0.85f}, {kCell * 1.2f, kCell * 1.8f}, SpriteShape::Circle);
-    Sprite("World_Brittle", {0.80f, 0.70f, 0.55f}, {kCell, kCell});
-    Sprite("World_Phase", {0.55f, 0.80f, 0.95f, 0.9f}, {kCell, kCell});
-    Sprite("World_Mine", {0.25f, 0.25f, 0.25f}, {kCell * 0.6f, kCell * 0.3f});
-    Sprite("World_TurretChassis", {0.35f, 0.35f, 0.40f}, {kCell * 0.7f, kCell * 0.7f});
+    Sprite("World_Brittle", {0.80f, 0.70f, 0.55f}, {kCell, kCell}, SpriteShape::Rectangle, SpriteMark::Crack);
+    Sprite("World_Phase", {0.55f, 0.80f, 0.95f, 0.9f}, {kCell, kCell}, SpriteShape::Rectangle,
+           SpriteMark::Glass);
+    Sprite("World_Mine", {0.25f, 0.25f, 0.25f}, {kCell * 0.6f, kCell * 0.3f}, SpriteShape::Rectangle,
+           SpriteMark::Cross);
+    Sprite("World_TurretChassis", {0.35f, 0.35f, 0.40f}, {kCell * 0.7f, kCell * 0.7f}, SpriteShape::Rectangle,
+           SpriteMark::Barrel);
     Sprite("World_TurretJet", {1.00f, 0.45f, 0.10f, 0.9f}, {kCell * 0.25f, kCell * 1.0f});
 }
 
@@ -116,34 +127,46 @@ std::shared_ptr<SkeletonData> OneSlotSkeleton(const std::string& name, const std
 }
 
 struct Skeletons {
-    std::shared_ptr<SkeletonData> nut = OneSlotSkeleton("Nut", "World_Nut", {{"NutIdle", 1.0f}, {"NutPickup", 0.4f}});
-    std::shared_ptr<SkeletonData> key = OneSlotSkeleton("Key", "World_Key", {{"KeyIdle", 1.2f}, {"KeyPickup", 0.5f}});
-    std::shared_ptr<SkeletonData> door = OneSlotSkeleton(
-        "SecretRoomDoor", "World_Door", {{"LockedIdle", 1.0f}, {"UnlockedIdle", 1.0f}, {"UnlockedDissapear", 0.4f}});
-    std::shared_ptr<SkeletonData> platform =
-        OneSlotSkeleton("ElevatorPlatform", "World_ElevatorPlatform",
-                        {{"ElevatorIdle", 1.0f}, {"ElevatorTakeOff", 0.3f}, {"ElevatorUp", 0.5f}, {"ElevatorStop", 0.3f}});
+    std::shared_ptr<SkeletonData> nut =
+        OneSlotSkeleton("Nut", "World_Nut", {{"NutIdle", 1.0f}, {"NutPickup", 0.4f}});
+    std::shared_ptr<SkeletonData> key =
+        OneSlotSkeleton("Key", "World_Key", {{"KeyIdle", 1.2f}, {"KeyPickup", 0.5f}});
+    std::shared_ptr<SkeletonData> door =
+        OneSlotSkeleton("SecretRoomDoor", "World_Door",
+                        {{"LockedIdle", 1.0f}, {"UnlockedIdle", 1.0f}, {"UnlockedDissapear", 0.4f}});
+    std::shared_ptr<SkeletonData> platform = OneSlotSkeleton(
+        "ElevatorPlatform", "World_ElevatorPlatform",
+        {{"ElevatorIdle", 1.0f}, {"ElevatorTakeOff", 0.3f}, {"ElevatorUp", 0.5f}, {"ElevatorStop", 0.3f}});
     std::shared_ptr<SkeletonData> bubble = OneSlotSkeleton(
         "ElevatorBubble", "World_Bubble",
         {{"BubbleEmpty", 1.0f}, {"BubbleIn", 0.25f}, {"BubbleIdle", 0.8f}, {"BubbleOut", 0.25f}});
-    std::shared_ptr<SkeletonData> brittle = OneSlotSkeleton(
-        "BrittleBlock", "World_Brittle",
-        {{"Idle", 1.0f}, {"IdleCrystals", 1.0f}, {"Shake", 0.2f}, {"Break", 0.3f}, {"Empty", 1.0f},
-         {"Regen", 0.4f}, {"ShakeCrystals", 0.2f}});
-    std::shared_ptr<SkeletonData> phase = OneSlotSkeleton(
-        "PhaseBlock", "World_Phase",
-        {{"SolidLoop", 1.0f}, {"TelegraphLoop", 0.3f}, {"PassThroughLoop", 1.0f}, {"Disappear", 0.3f},
-         {"Reappear", 0.3f}});
+    std::shared_ptr<SkeletonData> brittle = OneSlotSkeleton("BrittleBlock", "World_Brittle",
+                                                            {{"Idle", 1.0f},
+                                                             {"IdleCrystals", 1.0f},
+                                                             {"Shake", 0.2f},
+                                                             {"Break", 0.3f},
+                                                             {"Empty", 1.0f},
+                                                             {"Regen", 0.4f},
+                                                             {"ShakeCrystals", 0.2f}});
+    std::shared_ptr<SkeletonData> phase = OneSlotSkeleton("PhaseBlock", "World_Phase",
+                                                          {{"SolidLoop", 1.0f},
+                                                           {"TelegraphLoop", 0.3f},
+                                                           {"PassThroughLoop", 1.0f},
+                                                           {"Disappear", 0.3f},
+                                                           {"Reappear", 0.3f}});
     std::shared_ptr<SkeletonData> mine = OneSlotSkeleton(
         "MineBlock", "World_Mine",
         {{"ArmedIdle", 1.0f}, {"ArmedBeep", 0.5f}, {"DetonatedExplosion", 0.5f}, {"DetonatedIdle", 1.0f}});
     std::shared_ptr<SkeletonData> chassis = OneSlotSkeleton(
         "TurretChassis", "World_TurretChassis",
         {{"TurretOn", 1.0f}, {"TurretOff", 1.0f}, {"TurretOnSingle", 1.0f}, {"TurretOffSingle", 1.0f}});
-    std::shared_ptr<SkeletonData> jet = OneSlotSkeleton(
-        "TurretJet", "World_TurretJet",
-        {{"JetStart", 0.15f}, {"JetLoop", 0.5f}, {"JetEnd", 0.15f}, {"JetOff", 1.0f}, {"TelegraphStart", 0.2f},
-         {"TelegraphLoop", 0.4f}});
+    std::shared_ptr<SkeletonData> jet = OneSlotSkeleton("TurretJet", "World_TurretJet",
+                                                        {{"JetStart", 0.15f},
+                                                         {"JetLoop", 0.5f},
+                                                         {"JetEnd", 0.15f},
+                                                         {"JetOff", 1.0f},
+                                                         {"TelegraphStart", 0.2f},
+                                                         {"TelegraphLoop", 0.4f}});
 };
 
 const Skeletons& AllSkeletons() {
@@ -210,7 +233,8 @@ Templates MakeTemplates() {
         root.AddComponent<QBrittleBlock>().anim = AddSkeleton(root, AllSkeletons().brittle, "Idle", "Blocks");
     });
     Add(templates, "PhaseBlock", [](engine::GameObject& root) {
-        root.AddComponent<QPhaseBlock>().anim = AddSkeleton(root, AllSkeletons().phase, "SolidLoop", "Blocks");
+        root.AddComponent<QPhaseBlock>().anim =
+            AddSkeleton(root, AllSkeletons().phase, "SolidLoop", "Blocks");
     });
     AddTurret(templates, "Turret", 4);
     AddTurret(templates, "SpinnerTurret", 4);
@@ -226,9 +250,8 @@ Templates MakeTemplates() {
         root.AddComponent<QPhysicalItem>();
         AddSkeleton(root, AllSkeletons().key, "KeyIdle", "Effects");
     });
-    Add(templates, "SecretRoomDoor", [](engine::GameObject& root) {
-        AddSkeleton(root, AllSkeletons().door, "LockedIdle", "Blocks");
-    });
+    Add(templates, "SecretRoomDoor",
+        [](engine::GameObject& root) { AddSkeleton(root, AllSkeletons().door, "LockedIdle", "Blocks"); });
     Add(templates, "Elevator", [](engine::GameObject& root) {
         auto& elevator = root.AddComponent<QElevatorAnimations>();
         elevator.rearBubbleAnim = AddSkeleton(Child(root, "RearBubble", {0, 96, 0}), AllSkeletons().bubble,

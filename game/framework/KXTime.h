@@ -1,14 +1,19 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+#include <memory>
+#include <type_traits>
 
 namespace game {
 
 // The game clock: the engine's frame time times a game scale that soft pauses set to 0. Pauses are held by
 // holders, compared by identity (an object's address); the first holder in starts a pause and the last one
-// out ends it. A deep pause also stops the engine's own clock.
+// out ends it. A deep pause also stops the engine's own clock. A holder given as an engine handle is also
+// released once its object is destroyed, so a screen that dies while holding a pause cannot freeze the game.
 class KXTime {
 public:
     using HandleTimeScaleChange = engine::Event<>;
@@ -23,13 +28,13 @@ public:
     static void DeepUnPause(const void* holder);
 
     template <class T> static void Pause(const engine::Ref<T>& holder) {
-        Pause(static_cast<const void*>(holder.Get()));
+        PauseHeld(static_cast<const void*>(holder.Get()), LifeOf(holder.Get()), false);
     }
     template <class T> static void UnPause(const engine::Ref<T>& holder) {
         UnPause(static_cast<const void*>(holder.Get()));
     }
     template <class T> static void DeepPause(const engine::Ref<T>& holder) {
-        DeepPause(static_cast<const void*>(holder.Get()));
+        PauseHeld(static_cast<const void*>(holder.Get()), LifeOf(holder.Get()), true);
     }
     template <class T> static void DeepUnPause(const engine::Ref<T>& holder) {
         DeepUnPause(static_cast<const void*>(holder.Get()));
@@ -57,8 +62,19 @@ public:
         float secondsToWait;
     };
 
+    // Releases the holds of handle holders whose object is gone; every pause call and clock read does it.
+    static void ReleaseDestroyedHolders();
+
 private:
     static void SetTimeScale(float scale);
+    static void PauseHeld(const void* holder, std::weak_ptr<const void> life, bool deep);
+    template <class T> static std::weak_ptr<const void> LifeOf(const T* holder) {
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            return holder != nullptr ? holder->LifeToken() : std::weak_ptr<const void>();
+        } else {
+            return {};
+        }
+    }
 };
 
 } // namespace game

@@ -4,9 +4,11 @@
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/GameplayScene.h"
 #include "game/creatures/QGrowingCircleEffect.h"
+#include "game/framework/QAppEventListener.h"
 #include "game/framework/QDebugManager.h"
 #include "game/framework/QGameManager.h"
 #include "game/framework/QGameplayInit.h"
+#include "game/framework/QPauseListener.h"
 #include "game/framework/QRoutine.h"
 #include "game/runtime/QPortalManager.h"
 
@@ -57,6 +59,9 @@ void AddGameManager(GameplaySceneParts& parts) {
     game.BlackOverlayForAds = &MakeAdCover();
     game.portalManager = &engine::GameObject::Create("Portal Manager").AddComponent<QPortalManager>();
     game.circle = &MakeRadius();
+    engine::GameObject& listeners = engine::GameObject::Create("Pause Listeners");
+    listeners.AddComponent<QAppEventListener>();
+    listeners.AddComponent<QPauseListener>();
     parts.managers = &managers;
     parts.gameManager = &game;
 }

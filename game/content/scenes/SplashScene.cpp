@@ -1,7 +1,9 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/SceneBuilders.h"
+#include "game/feedback/QAudioManager.h"
 #include "game/framework/QBootupFlowManager.h"
 #include "game/framework/QRoutine.h"
 
@@ -21,10 +23,22 @@ engine::GameObject& MakeStill(engine::Transform& parent, const std::string& name
     return still;
 }
 
+// The audio service on a bare host of its own, so that it exists before any gameplay scene and no scene
+// component ever rides on the host that survives every load.
+void AddAudioService() {
+    if (QAudioManager::RawInstance() != nullptr) {
+        return;
+    }
+    engine::GameObject& host = engine::GameObject::Create("Audio Service");
+    host.AddComponent<QAudioManager>();
+    engine::SceneManager::DontDestroyOnLoad(host);
+}
+
 } // namespace
 
 void BuildSplashScene(engine::Scene&) {
     AddPersistentManagers();
+    AddAudioService();
     engine::GameObject& managers = engine::GameObject::Create("Boot Managers");
     managers.AddComponent<QRoutine>();
     managers.AddComponent<QAppInit>();

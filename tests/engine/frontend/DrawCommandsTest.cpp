@@ -51,6 +51,16 @@ protected:
         return list;
     }
 
+    // Every corner drawn, of triangles and of filled rectangles, with its colour.
+    static std::vector<engine::frontend::Vertex> Corners(const DrawCommandList& list) {
+        std::vector<engine::frontend::Vertex> corners = list.vertices;
+        for (const engine::frontend::FilledRect& r : list.rects) {
+            corners.push_back({r.x, r.y, r.r, r.g, r.b, r.a});
+            corners.push_back({r.x + r.width, r.y + r.height, r.r, r.g, r.b, r.a});
+        }
+        return corners;
+    }
+
     static std::size_t Count(const DrawCommandList& list, DrawCommand::Kind kind) {
         return static_cast<std::size_t>(std::count_if(list.commands.begin(), list.commands.end(),
                                                       [&](const DrawCommand& c) { return c.kind == kind; }));
@@ -74,7 +84,7 @@ TEST_F(DrawCommandsTest, TheCameraClearsItsPartOfTheBoxAndASpriteDrawsInItsPlace
     // A 192-unit block at the centre of a 1920-unit high view is 96 window pixels high at the window centre.
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     bool sawFill = false;
-    for (const engine::frontend::Vertex& v : list.vertices) {
+    for (const engine::frontend::Vertex& v : Corners(list)) {
         x0 = std::min(x0, v.x);
         x1 = std::max(x1, v.x);
         y0 = std::min(y0, v.y);
@@ -114,7 +124,7 @@ TEST_F(DrawCommandsTest, AnUnknownSpriteIsACrossedOutPlaceholderLoggedOnce) {
     Sprite("test/nothing-like-this");
     Draw(540, 960);
     const DrawCommandList list = Draw(540, 960);
-    EXPECT_GT(list.triangleCount(), 4u);
+    EXPECT_GT(list.triangleCount() + list.rects.size(), 4u);
     EXPECT_GT(Count(list, DrawCommand::Kind::Glyph), 0u) << "the placeholder shows the missing name";
     std::size_t lines = 0;
     for (const engine::LogEntry& entry : log.sink().Entries()) {
@@ -129,7 +139,7 @@ TEST_F(DrawCommandsTest, ARendererWhoseMaterialBlinksIsDrawnLit) {
     sprite.SetSharedMaterial(material);
     const auto brightest = [&] {
         int best = 0;
-        for (const engine::frontend::Vertex& v : Draw(540, 960).vertices) {
+        for (const engine::frontend::Vertex& v : Corners(Draw(540, 960))) {
             best = std::max(best, v.r + v.g + v.b);
         }
         return best;

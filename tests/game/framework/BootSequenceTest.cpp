@@ -5,6 +5,7 @@
 #include "game/framework/FrameworkFixture.h"
 #include "game/content/Content.h"
 #include "game/content/scenes/SceneBuilders.h"
+#include "game/feedback/QAudioManager.h"
 #include "game/feedback/QScreenFade.h"
 #include "game/framework/QBootupFlowManager.h"
 #include "game/framework/QEmptySceneGarbageCollector.h"
@@ -179,6 +180,18 @@ TEST_F(BootSequenceTest, AnAcceptedAgreementIsPassedStraightOn) {
     Boot();
     Frames(2);
     EXPECT_EQ(Scene(), "Splash");
+}
+
+TEST_F(BootSequenceTest, TheSplashMakesTheAudioServiceOnAHostOfItsOwnThatOutlivesTheBoot) {
+    AcceptedBefore();
+    Boot("Splash");
+    game::QAudioManager* audio = game::QAudioManager::RawInstance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->gameObject().CompareTag("GameManager"));
+    Seconds(0.6);
+    EndVideo();
+    Until("Title");
+    EXPECT_EQ(game::QAudioManager::RawInstance(), audio);
 }
 
 TEST_F(BootSequenceTest, TheSkipButtonShowsOnlyDuringHoldsAfterTheFirstScreen) {

@@ -207,3 +207,56 @@ TEST_F(KXTimeTest, WaitStandsStillDuringAPauseAndResumesWhereItStood) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen that pauses the game and is destroyed without letting go.
+class ForgetfulScreen : public engine::Component {};
+
+TEST_F(FrameworkTest, AHandleHolderIsReleasedWhenItsObjectIsDestroyedButAPlainOneIsNot) {
+    struct Case {
+        const char* name;
+        bool deep;
+        bool asHandle;
+        bool pausedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"soft, by handle", false, true, false},
+        {"deep, by handle", true, true, false},
+        {"soft, by address", false, false, true},
+        {"deep, by address", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXTime::RemoveAll();
+        ForgetfulScreen& screen = MakeWith<ForgetfulScreen>("screen");
+        const engine::Ref<ForgetfulScreen> handle = &screen;
+        if (c.asHandle) {
+            c.deep ? KXTime::DeepPause(handle) : KXTime::Pause(handle);
+        } else {
+            c.deep ? KXTime::DeepPause(&screen) : KXTime::Pause(&screen);
+        }
+        ASSERT_TRUE(KXTime::IsPaused());
+        Step();
+        EXPECT_TRUE(KXTime::IsPaused()) << "held while the object lives";
+        engine::Destroy(screen.gameObject());
+        Step();
+        EXPECT_EQ(KXTime::IsPaused(), c.pausedAfter);
+        EXPECT_EQ(engine::Time::timeScale(), c.deep && c.pausedAfter ? 0.0f : 1.0f);
+    }
+    KXTime::RemoveAll();
+}
+
+TEST_F(FrameworkTest, AnotherHolderKeepsThePauseWhenAHandleHolderDies) {
+    const int other = 0;
+    ForgetfulScreen& screen = MakeWith<ForgetfulScreen>("screen");
+    KXTime::Pause(engine::Ref<ForgetfulScreen>(&screen));
+    KXTime::Pause(&other);
+    engine::Destroy(screen.gameObject());
+    Step();
+    EXPECT_TRUE(KXTime::IsPaused());
+    KXTime::UnPause(&other);
+    EXPECT_FALSE(KXTime::IsPaused());
+}
+
+} // namespace
