@@ -37,7 +37,8 @@ engine::Image& MakeFullScreenImage(const std::string& name, engine::Transform& p
     return image;
 }
 
-engine::Text& MakeTermText(const std::string& name, engine::Transform& parent, const std::string& term, float size) {
+engine::Text& MakeTermText(const std::string& name, engine::Transform& parent, const std::string& term, float size,
+                           bool localized) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
     Stretch(object);
     engine::Text& text = object.AddComponent<engine::Text>();
@@ -45,12 +46,14 @@ engine::Text& MakeTermText(const std::string& name, engine::Transform& parent, c
     text.SetFontSize(size);
     text.SetAlignment(engine::TextAlignment::MiddleCenter());
     text.SetRaycastTarget(false);
-    object.AddComponent<engine::Localize>().SetTerm(term);
+    if (localized) {
+        object.AddComponent<engine::Localize>().SetTerm(term);
+    }
     return text;
 }
 
 engine::Button& MakeButton(const std::string& name, engine::Transform& parent, const std::string& term,
-                           float x, float y, std::function<void()> onClick) {
+                           float x, float y, std::function<void()> onClick, bool localized) {
     constexpr float Width = 520;
     constexpr float Height = 150;
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
@@ -62,7 +65,7 @@ engine::Button& MakeButton(const std::string& name, engine::Transform& parent, c
     engine::Button& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&face);
     button.onClick.AddListener(std::move(onClick));
-    MakeTermText("Label", object.transform(), term, 56).SetColor(engine::Color::FromBytes(40, 30, 20));
+    MakeTermText("Label", object.transform(), term, 56, localized).SetColor(engine::Color::FromBytes(40, 30, 20));
     return button;
 }
 

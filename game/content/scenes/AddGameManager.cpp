@@ -2,6 +2,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/content/UiLayout.h"
+#include "game/content/scenes/DebugOverlayLayout.h"
 #include "game/content/scenes/GameplayScene.h"
 #include "game/creatures/QGrowingCircleEffect.h"
 #include "game/framework/QAppEventListener.h"
@@ -64,6 +65,7 @@ void AddGameManager(GameplaySceneParts& parts) {
     listeners.AddComponent<QPauseListener>();
     parts.managers = &managers;
     parts.gameManager = &game;
+    parts.debugOverlay = &MakeDebugOverlay();
 }
 
 } // namespace game::content

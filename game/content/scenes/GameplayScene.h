@@ -6,8 +6,9 @@ class Scene;
 } // namespace engine
 
 namespace game {
+class QDebugOverlay;
 class QGameManager;
-}
+} // namespace game
 
 namespace game::content {
 
@@ -17,6 +18,8 @@ struct GameplaySceneParts {
     // Host of the scene's own managers (never tagged "GameManager", which survives every load).
     engine::GameObject* managers = nullptr;
     QGameManager* gameManager = nullptr;
+    // The development panel, closed; the pause screen's debug button opens it.
+    QDebugOverlay* debugOverlay = nullptr;
 };
 
 // The steps of the gameplay scene, in the order they run; each lives in a file named after it.

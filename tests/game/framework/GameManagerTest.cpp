@@ -6,7 +6,10 @@
 #include "game/creatures/QGrowingCircleEffect.h"
 #include "game/feedback/QScreenFade.h"
 #include "game/framework/FrameworkFixture.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
 #include "game/framework/QDebugManager.h"
+#include "game/framework/QDebugOverlay.h"
 #include "game/framework/QGameManager.h"
 #include "game/framework/QGameplayInit.h"
 #include "game/player/QCameraCreepAndFollow.h"
@@ -89,6 +92,7 @@ protected:
             game::content::GameplaySceneParts parts{scene};
             game::content::AddGameManager(parts);
             manager = parts.gameManager;
+            debugOverlay = parts.debugOverlay;
             if (setup.goalsPanel) {
                 PlayerManager::ShowMissions = true;
                 PlayerManager::Instance().CurrentMissionIndices = {0, 1, 2};
@@ -109,6 +113,7 @@ protected:
     engine::Camera* camera = nullptr;
     QPlayer* player = nullptr;
     QGameManager* manager = nullptr;
+    game::QDebugOverlay* debugOverlay = nullptr;
     engine::Ref<game::QPortalManager> arriving;
     double start = 0;
 };
@@ -260,6 +265,19 @@ TEST_F(GameManagerTest, DoCreepNeedsTheFlagALivePlayerAWorldAndTheHomeMap) {
         const game::QDebugManager debug(switches);
         EXPECT_FALSE(manager->DoCreep());
     }
+}
+
+TEST_F(GameManagerTest, TheScenesDebugPanelOpensClosedAndEditsTheScenesSwitches) {
+    Build({true, true, false, false});
+    Step();
+    ASSERT_NE(debugOverlay, nullptr);
+    EXPECT_FALSE(debugOverlay->gameObject().activeSelf());
+    debugOverlay->gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(game::QDebugOverlay::Instance, debugOverlay);
+    debugOverlay->disableLavaToggle->SetIsOn(true);
+    EXPECT_TRUE(game::QDebugManager::Current().DisableLava);
+    EXPECT_EQ(debugOverlay->treasureGiveDropdown->options().size(), 11u);
 }
 
 // The lava rule, one frame at a time, from a known placement.
