@@ -185,9 +185,9 @@ engine::Routine QGameManager::startSequence() {
     QScreenFade::StartFadeToClear(FadeInTime, false, [faded] { *faded = true; });
     co_await engine::NextFrame();
     StartAmbienceAndMusic();
-    // Named, not a temporary of the co_await: g++ 12 destroys such a temporary twice.
-    const auto fadedIn = [faded] { return *faded; };
-    co_await engine::WaitUntil(fadedIn);
+    // A named wait: g++ 12 destroys a lambda-holding temporary of a co_await twice.
+    engine::WaitUntil fadedIn([faded] { return *faded; });
+    co_await fadedIn;
     if (!PlayerManager::Instance().HasFinishedTutorial) {
         if (QPlayer* player = QPlayer::Instance.Get()) {
             player->Frozen = false;
