@@ -4,6 +4,7 @@
 #include "game/creatures/QGroundEnemy.h"
 #include "game/framework/KXTime.h"
 #include "game/runtime/QBrittleBlock.h"
+#include "game/runtime/QIncomingBlockManager.h"
 #include "game/runtime/QElevatorAnimations.h"
 #include "game/runtime/QPhaseBlock.h"
 #include "game/world/EnvironmentRecords.h"
@@ -213,7 +214,13 @@ TEST_F(WorldRideTest, EnteringAndLeavingARoomSwapsTheMapsOnlyOnceTheViewIsEmpty)
     w.MovePlayer(5, 5);
     const int idleCoins = view->ItemPool(BlockItem::Coin)->Count();
     const int idleElevators = view->ItemPool(BlockItem::Elevator)->Count();
+    auto& manager = MakeWith<game::QGameManager>("GameManager");
+    game::QGameManager::Instance = &manager;
+    manager.SetDoCreep(true);
+    int entered = 0;
+    PlayerManager::OnSecretRoomEntered.AddCallback(this, [&] { ++entered; });
     Run(w.EnterMap(0));
+    EXPECT_FALSE(manager.DoCreep());
     EXPECT_TRUE(Player().TransitioningToSecret);
     EXPECT_FALSE(w.IsCurrentMapASecretRoom()); // not before the swap
     StepFor(1.0f);
@@ -224,9 +231,13 @@ TEST_F(WorldRideTest, EnteringAndLeavingARoomSwapsTheMapsOnlyOnceTheViewIsEmpty)
     EXPECT_EQ(Player().X(), 2);
     EXPECT_FALSE(Player().TransitioningToSecret);
     EXPECT_FALSE(Player().CanBeHurt());
+    EXPECT_EQ(entered, 1); // from the fade's callback; without a cover it runs at once
+    EXPECT_FALSE(manager.DoCreep());
 
     Run(w.EnterMap(-1));
     StepFor(1.0f);
+    EXPECT_TRUE(manager.DoCreep());
+    EXPECT_EQ(entered, 1);
     EXPECT_FALSE(w.IsCurrentMapASecretRoom());
     EXPECT_EQ(game::EnvironmentManager::Environment, game::Environment::Forest);
     EXPECT_EQ(Player().X(), 5);
@@ -237,6 +248,27 @@ TEST_F(WorldRideTest, EnteringAndLeavingARoomSwapsTheMapsOnlyOnceTheViewIsEmpty)
     StepFor(2.1f);
     EXPECT_TRUE(Player().CanBeHurt());
     PlayerManager::RemoveKey();
+    PlayerManager::OnSecretRoomEntered.RemoveAll(this);
+    game::QGameManager::Instance.Reset();
+}
+
+TEST_F(WorldRideTest, ABlockInFlightHoldsTheSwapUntilItHasLanded) {
+    Solid(5, 5);
+    game::BlockGrid room(kWidth, kHeight);
+    room.At(2, 2).SetSolidLayers(1);
+    game::World& w = MakeWorld(5, 5, {std::move(room)});
+    Player();
+    w.MovePlayer(5, 5);
+    auto& incoming = MakeWith<game::QIncomingBlockManager>("Incoming");
+    incoming.helperTilesIncoming = 1;
+    Run(w.EnterMap(0));
+    StepFor(1.5f);
+    EXPECT_FALSE(w.IsCurrentMapASecretRoom());
+    EXPECT_NE(BlockAt(5, 5), nullptr);
+    incoming.helperTilesIncoming = 0;
+    StepFor(0.1f);
+    EXPECT_TRUE(w.IsCurrentMapASecretRoom());
+    EXPECT_EQ(Player().X(), 2);
 }
 
 } // namespace
