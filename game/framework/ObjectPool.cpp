@@ -91,10 +91,14 @@ void ObjectPool::Release(engine::GameObject* item) {
 
 void ObjectPool::Enqueue(engine::GameObject& item) {
     // Queued before it is deactivated, so a release from its own disable hook finds it already idle.
-    pool.push_back(Idle{&item, engine::Ref<engine::GameObject>(item)});
+    const engine::Ref<engine::GameObject> alive(item);
+    pool.push_back(Idle{&item, alive});
     idleIndex[&item] = std::prev(pool.end());
     item.SetActive(false);
-    item.transform().SetParent(nullptr);
+    // Its disable hook may have destroyed it outright.
+    if (alive) {
+        item.transform().SetParent(nullptr);
+    }
 }
 
 void ObjectPool::Fill(int count) {
