@@ -34,6 +34,10 @@ public:
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetGain(VoiceId voice, float gain, float pitch) = 0;
     virtual void SetGlobalPause(bool paused) = 0;
+    // The device's own clock, for the audio clock to follow: the seconds of sound it has played (samples
+    // played over the sample rate), or a negative value for a device without one. Read on the main thread;
+    // a device that counts on its audio thread keeps the count atomic.
+    virtual double SampleClock() const { return -1; }
 };
 
 // A device that makes no sound and remembers what it was told, for tests and headless runs.

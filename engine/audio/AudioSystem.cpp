@@ -27,11 +27,17 @@ AudioSystem::~AudioSystem() {
 }
 
 double AudioSystem::dspTime() const {
-    return Time::realtimeSinceStartupAsDouble();
+    const double source = followsDevice_ ? device_->SampleClock() : Time::realtimeSinceStartupAsDouble();
+    lastReported_ = std::max(lastReported_, base_ + (source - sourceStart_));
+    return lastReported_;
 }
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+    base_ = dspTime();
     device_ = device != nullptr ? std::move(device) : std::make_unique<NullAudioDevice>();
+    const double deviceClock = device_->SampleClock();
+    followsDevice_ = deviceClock >= 0;
+    sourceStart_ = followsDevice_ ? deviceClock : Time::realtimeSinceStartupAsDouble();
     // The new device knows no voice: the sounds that play start on it at the next flush.
     for (AudioSource* source : sources_) {
         source->deviceVoice_ = 0;

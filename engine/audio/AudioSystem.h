@@ -23,6 +23,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    // The audio clock in seconds. It runs with real time, or follows the device's sample clock when the
+    // device has one; it never goes back, also when the device changes.
     double dspTime() const;
     // A null device until the front end brings its own.
     void SetDevice(std::unique_ptr<AudioDevice> device);
@@ -59,6 +61,11 @@ private:
     std::vector<VoiceId> pendingStops_;
     VoiceId nextVoice_ = 1;
     double lastClock_ = 0;
+    // The clock is base_ plus what its source (device or real time) counted since sourceStart_.
+    double base_ = 0;
+    double sourceStart_ = 0;
+    bool followsDevice_ = false;
+    mutable double lastReported_ = 0;
     bool paused_ = false;
     bool devicePaused_ = false;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,22 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Repeating timed calls on engine-scaled time: `step` runs after `time` seconds (at once for 0), then
+    // every `repeatRate` seconds, at most once a frame (at the frame's animation step), until cancelled or
+    // this component is destroyed; while its object is inactive the calls wait. A rate that is not above
+    // 0 is refused with an error. StopAllRoutines leaves them alone.
+    void InvokeRepeating(std::string name, std::function<void()> step, float time, float repeatRate);
+    // Every repeating call of this component, or those of one name.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view name) const;
+
+    // A copy of this component for a copy of its object (Instantiate of a live object), not yet attached;
+    // null for a component that cannot be copied, which the copy leaves out. A class that offers one
+    // overrides it with its own type (a copy of a derived type through a base's Clone is refused).
+    virtual std::shared_ptr<Component> Clone() const { return nullptr; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -80,6 +98,10 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
     virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+
+protected:
+    // For Clone: the settings (the enabled flag) come along; the engine's bookkeeping starts afresh.
+    Component(const Component& other) : Object(), enabled_(other.enabled_) {}
 
 private:
     friend class detail::World;

@@ -5,7 +5,7 @@
 namespace engine {
 
 void GC::Collect() {
-    Log::Info("Garbage collection requested");
+    Log::Debug("Garbage collection requested: memory is freed as soon as nothing owns it");
 }
 
 } // namespace engine

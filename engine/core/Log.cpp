@@ -23,6 +23,8 @@ LogState& State() {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -69,6 +71,10 @@ std::size_t CaptureSink::Count(LogLevel level) const {
 void CaptureSink::Clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+}
+
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
 }
 
 void Log::Info(std::string_view message) {

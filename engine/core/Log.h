@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are kept by sinks but not written to standard error unless asked for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 std::string_view ToString(LogLevel level);
 
@@ -48,6 +49,7 @@ private:
 
 class Log {
 public:
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);

@@ -60,7 +60,7 @@ void Resources::Clear() {
 }
 
 void Resources::UnloadUnusedAssets() {
-    Log::Info("Unloading unused assets");
+    Log::Debug("Unloading unused assets");
 }
 
 } // namespace engine

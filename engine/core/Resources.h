@@ -28,7 +28,7 @@ public:
     static void Clear();
     static std::string NormalizePath(std::string_view path);
     // Drops the assets nothing references any more. Records are made in code and cost nothing unused, so
-    // this only logs.
+    // this only logs, at debug level.
     static void UnloadUnusedAssets();
 
 private:

@@ -50,5 +50,10 @@ GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
 // At a world position and rotation.
 GameObject& Instantiate(const Template& source, const Vector3& position, const Vector3& eulerAngles,
                         Transform* parent = nullptr);
+// A copy "<name>(Clone)" of a live object and its hierarchy (names, tags, layers, active flags, local
+// values), under parent or as a root of the active scene. Each component comes through its Clone; one
+// without a Clone is left out, with one debug line, and the copy is made without it. Awake and OnEnable of
+// the whole copy run when it is complete.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 } // namespace engine

@@ -15,6 +15,7 @@ void TimeState::Advance(float frameTime) {
     }
     ++frameCount;
     realtime += frameTime;
+    realDeltaTime = frameTime;
     unscaledDeltaTime = std::min(frameTime, Time::kMaximumDeltaTime);
     deltaTime = unscaledDeltaTime * timeScale;
     time += deltaTime;
@@ -41,6 +42,11 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() {
     const auto* s = State();
     return s != nullptr ? s->unscaledDeltaTime : 0;
+}
+
+float Time::realDeltaTime() {
+    const auto* s = State();
+    return s != nullptr ? s->realDeltaTime : 0;
 }
 
 float Time::time() {

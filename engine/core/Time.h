@@ -13,6 +13,9 @@ public:
     static float deltaTime();
     // The clamped frame time, not scaled.
     static float unscaledDeltaTime();
+    // The frame time as given, neither clamped nor scaled: the step of the real-time clock, which real-time
+    // fades and tweens that ignore the time scale run on, so that a stall does not slow them down.
+    static float realDeltaTime();
     // Scaled and unscaled time since start-up (sums of the two frame times above).
     static float time();
     static float unscaledTime();

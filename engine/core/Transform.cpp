@@ -64,6 +64,13 @@ TransformMatrix TransformMatrix::Inverse() const {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+void Transform::CopyValuesTo(GameObject& copy) const {
+    Transform& target = copy.transform();
+    target.SetLocalPosition(localPosition_);
+    target.SetLocalEulerAngles(localEuler_);
+    target.SetLocalScale(localScale_);
+}
+
 TransformMatrix Transform::localToWorldMatrix() const {
     const TransformMatrix local = LocalMatrix(localPosition_, localEuler_, localScale_);
     return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;

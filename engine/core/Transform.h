@@ -76,6 +76,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Gives a copy of its object the same local values (a rect transform also its layout).
+    virtual void CopyValuesTo(GameObject& copy) const;
+
 private:
     friend class detail::World;
     friend class GameObject;

@@ -172,6 +172,24 @@ void FrameDrawer::DrawItem(const engine::DrawItem& item, const WorldToWindow& to
     case DrawKind::Text:
         DrawWorldText(item.text, item.fontSize, item.position, item.rotation, color, toWindow);
         return;
+    case DrawKind::Skeleton:
+        // Each attachment's quad as a shape of its sprite.
+        for (const engine::DrawAttachment& part : item.attachments) {
+            engine::DrawItem shape = item;
+            const Vector3 across = part.corners[3] - part.corners[0];
+            const Vector3 up = part.corners[1] - part.corners[0];
+            shape.position = (part.corners[0] + part.corners[2]) * 0.5f;
+            shape.size = {across.xy().magnitude(), up.xy().magnitude()};
+            shape.rotation = std::atan2(across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
+            shape.flipX = false;
+            shape.flipY = across.x * up.y - across.y * up.x < 0;
+            shape.shape = part.shape;
+            shape.mark = SpriteMark::None;
+            DrawShape(shape, toWindow,
+                      IsLit(item) ? Color::Lerp(part.color, Color::White(), 0.65f).WithAlpha(part.color.a)
+                                  : part.color);
+        }
+        return;
     }
 }
 

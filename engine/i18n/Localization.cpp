@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/RightToLeft.h"
 
 #include <set>
 
@@ -105,6 +106,17 @@ void Localization::Reset() {
     state.current.reset();
     state.reportedTerms.clear();
     state.changed.Clear();
+}
+
+std::string Localization::Translate(std::string_view term, TranslateOptions options) {
+    std::string text = Translate(term);
+    if (!IsRightToLeft()) {
+        return text;
+    }
+    if (options.convertNumbers) {
+        text = ToArabicIndicDigits(text);
+    }
+    return options.fixRightToLeft ? FixRightToLeft(text) : text;
 }
 
 std::string Localization::Translate(std::string_view term) {

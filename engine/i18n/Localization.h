@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// How a translation is prepared for the screen. Both act only while the current language is right to left:
+// fixRightToLeft reorders each line for a renderer that lays text out left to right (see FixRightToLeft),
+// convertNumbers writes the digits as the language's own (Arabic-Indic) digits.
+struct TranslateOptions {
+    bool fixRightToLeft = false;
+    bool convertNumbers = false;
+};
+
 // The localization package: every visible text is a term ("Group/Name") translated in the current language.
 // One package serves the whole app; it lives on the main thread.
 class Localization {
@@ -26,6 +34,7 @@ public:
     // The text of a term in the current language, else in the base language; an unknown term shows the
     // term itself and is logged once.
     static std::string Translate(std::string_view term);
+    static std::string Translate(std::string_view term, TranslateOptions options);
     // The text of a term in the named language only; none when that language lacks it.
     static std::optional<std::string> TryTranslate(std::string_view term, std::string_view languageName);
     // The text of a term in the current language only (the "found" test).

@@ -31,7 +31,7 @@ void MoviePlayer::Update() {
         return;
     }
     MoviePlayback& playback = PlatformServices::Movies();
-    playback.Advance(Time::unscaledDeltaTime());
+    playback.Advance(Time::realDeltaTime());
     playing_ = playback.IsPlaying();
 }
 

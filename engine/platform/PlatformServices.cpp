@@ -56,6 +56,14 @@ MoviePlayback& PlatformServices::Movies() {
     return OrMake(Get().movies, [] { return std::make_unique<TitleCardPlayback>(); });
 }
 
+RewardedAdSdk* PlatformServices::AdsIfMade() {
+    return Get().ads.get();
+}
+
+MoviePlayback* PlatformServices::MoviesIfMade() {
+    return Get().movies.get();
+}
+
 void PlatformServices::SetMovies(std::unique_ptr<MoviePlayback> movies) {
     Get().movies = std::move(movies);
 }

@@ -28,6 +28,10 @@ public:
     static MoviePlayback& Movies();
     static void SetMovies(std::unique_ptr<MoviePlayback> movies);
 
+    // The service in use, or null when none was made yet (asking makes none).
+    static RewardedAdSdk* AdsIfMade();
+    static MoviePlayback* MoviesIfMade();
+
     using WebViewFactory = std::function<std::unique_ptr<WebViewBackend>()>;
     // A new web view; each web-view component owns one.
     static std::unique_ptr<WebViewBackend> MakeWebView();

@@ -13,6 +13,11 @@ namespace engine {
 
 class RenderSystem;
 
+// What a camera does to the screen before it draws: fill its rectangle with its background colour, or keep
+// what the cameras before it drew (Depth clears only depth, which a flat 2D front end has none of, so it
+// draws like Nothing).
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+
 // An orthographic camera looking down +z from its object's position. Its rectangle on the screen is given
 // as fractions of the screen (the whole screen by default) and its aspect follows from that rectangle.
 // It draws the renderers on the layers of its culling mask; cameras draw in order of depth.
@@ -36,6 +41,8 @@ public:
     void SetCullingMask(LayerMask mask) { cullingMask_ = mask; }
     const Color& backgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
 
     // The rectangle in screen pixels, and its size.
     Rect pixelRect() const;
@@ -70,6 +77,7 @@ private:
     float depth_ = 0;
     LayerMask cullingMask_ = LayerMask::kAllLayers;
     Color backgroundColor_ = Color::Black();
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
     RenderSystem* system_ = nullptr;
 };
 

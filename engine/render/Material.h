@@ -28,6 +28,8 @@ public:
     void SetFloat(std::string_view property, float value);
     // Adds a property to the material's look (content, and copies made at run time).
     void DeclareFloat(std::string property, float value);
+    // Every declared property and its value, by name.
+    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
 private:
     std::string name_;

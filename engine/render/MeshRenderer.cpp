@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshContent.h"
 
 #include <cmath>
 
@@ -17,8 +19,15 @@ Bounds TransformBounds(const Transform& transform, const Bounds& local) {
     return result;
 }
 
+const MeshContent* MeshRenderer::content() const {
+    const auto* found = GetComponent<MeshContent>();
+    const auto* component = dynamic_cast<const Component*>(found);
+    return component != nullptr && component->enabled() ? found : nullptr;
+}
+
 Bounds MeshRenderer::bounds() const {
-    return TransformBounds(transform(), localBounds_);
+    const MeshContent* drawn = content();
+    return TransformBounds(transform(), drawn != nullptr ? drawn->LocalContentBounds() : localBounds_);
 }
 
 void MeshRenderer::FillShape(DrawItem& item, const Bounds& local) const {
@@ -35,7 +44,8 @@ bool MeshRenderer::BuildDrawItem(DrawItem& item) const {
     FillCommon(item, DrawKind::Mesh);
     FillShape(item, localBounds_);
     item.color = color_;
-    return true;
+    const MeshContent* drawn = content();
+    return drawn == nullptr || drawn->FillDrawItem(*this, item);
 }
 
 } // namespace engine

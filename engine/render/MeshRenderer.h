@@ -5,8 +5,11 @@
 
 namespace engine {
 
+class MeshContent;
+
 // Draws a mesh: a flat shape of its local bounds (the mesh's extent around the object, before the
-// object's transform), in its tint. Skeletons, the lava and the sprites draw through mesh renderers.
+// object's transform), in its tint. Skeletons, the lava and the sprites draw through mesh renderers; an
+// enabled MeshContent on the object (a skeleton) gives the geometry instead.
 class MeshRenderer : public Renderer, public HasColor {
 public:
     const Bounds& localBounds() const { return localBounds_; }
@@ -19,8 +22,11 @@ public:
     // The local bounds carried through the object's transform, as an axis-aligned box.
     Bounds bounds() const override;
     bool BuildDrawItem(DrawItem& item) const override;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<MeshRenderer>(*this); }
 
 protected:
+    // The enabled content on the same object, or none.
+    const MeshContent* content() const;
     // The shape centred on the local bounds' centre, sized by the bounds and the object's scale.
     void FillShape(DrawItem& item, const Bounds& local) const;
 

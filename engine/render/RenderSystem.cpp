@@ -5,6 +5,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -54,25 +55,61 @@ std::vector<DrawItem> RenderSystem::BuildDrawList(const Camera& camera) const {
             continue;
         }
         DrawItem item;
-        if (renderer->BuildDrawItem(item)) {
-            items.push_back(std::move(item));
+        if (!renderer->BuildDrawItem(item)) {
+            continue;
         }
+        if (item.kind == DrawKind::Skeleton && renderer->GetComponentInParent<Canvas>(true) != nullptr) {
+            continue;
+        }
+        items.push_back(std::move(item));
     }
     SortDrawList(items);
     return items;
 }
 
+namespace {
+
+// The world items and the camera's canvas items (already sorted by key) in one drawing order.
+std::vector<DrawStep> MergeSteps(const Camera& camera, const std::vector<DrawItem>& items,
+                                 const std::vector<UiDrawItem>& ui) {
+    std::vector<std::size_t> mine;
+    for (std::size_t i = 0; i < ui.size(); ++i) {
+        if (ui[i].camera.Get() == &camera) {
+            mine.push_back(i);
+        }
+    }
+    std::vector<DrawStep> steps;
+    steps.reserve(items.size() + mine.size());
+    std::size_t w = 0;
+    std::size_t u = 0;
+    while (w < items.size() || u < mine.size()) {
+        const bool world = u == mine.size() || (w < items.size() && !(ui[mine[u]].key < items[w].key()));
+        steps.push_back(world ? DrawStep{DrawStep::Source::World, w++}
+                              : DrawStep{DrawStep::Source::Ui, mine[u++]});
+    }
+    return steps;
+}
+
+} // namespace
+
 RenderFrame RenderSystem::BuildFrame() const {
-    std::vector<const Camera*> order(cameras_.begin(), cameras_.end());
+    RenderFrame frame;
+    frame.ui = BuildUiDrawList();
+    std::vector<const Camera*> order;
+    for (const Camera* camera : cameras_) {
+        if (camera->isActiveAndEnabled()) {
+            order.push_back(camera);
+        }
+    }
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    RenderFrame frame;
     for (const Camera* camera : order) {
-        if (!camera->isActiveAndEnabled()) {
-            continue;
-        }
-        frame.cameras.push_back({Ref<const Camera>(camera), camera->gameObject().name(), camera->Projection(),
-                                 camera->backgroundColor(), camera->depth(), BuildDrawList(*camera)});
+        CameraFrame shown{Ref<const Camera>(camera), camera->gameObject().name(),
+                          camera->Projection(),      camera->backgroundColor(),
+                          camera->clearFlags(),      camera->depth(),
+                          BuildDrawList(*camera),    {}};
+        shown.steps = MergeSteps(*camera, shown.items, frame.ui);
+        frame.cameras.push_back(std::move(shown));
     }
     return frame;
 }

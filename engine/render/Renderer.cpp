@@ -4,15 +4,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 
-#include <atomic>
-
 namespace engine {
 
-namespace {
-std::atomic<std::uint64_t> nextSerial{1};
-} // namespace
+Renderer::Renderer() : serial_(NextDrawSerial()) {}
 
-Renderer::Renderer() : serial_(nextSerial++) {}
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sortingLayerName_(other.sortingLayerName_), sortingOrder_(other.sortingOrder_),
+      sharedMaterial_(other.sharedMaterial_), serial_(NextDrawSerial()) {}
 
 Renderer::~Renderer() {
     if (system_ != nullptr) {
@@ -48,6 +46,10 @@ void Renderer::FillCommon(DrawItem& item, DrawKind kind) const {
     item.sortingLayer = sortingLayerIndex();
     item.sortingOrder = sortingOrder_;
     item.serial = serial_;
+    if (sharedMaterial_) {
+        item.material = sharedMaterial_->name();
+        item.materialFloats.assign(sharedMaterial_->floats().begin(), sharedMaterial_->floats().end());
+    }
 }
 
 } // namespace engine

@@ -47,7 +47,10 @@ public:
     void OnDisable() override;
 
 protected:
-    // The fields every draw item shares: layer, order, creation, renderer.
+    // For Clone: the settings come along, with a creation order and a place on the drawing list of its own.
+    Renderer(const Renderer& other);
+
+    // The fields every draw item shares: layer, order, creation, renderer, material.
     void FillCommon(DrawItem& item, DrawKind kind) const;
 
 private:

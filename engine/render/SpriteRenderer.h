@@ -21,7 +21,10 @@ public:
     void SetFlipY(bool flip) { flipY_ = flip; }
 
     const SpriteInfo& spriteInfo() const { return info_; }
+    // A sprite's extent is its own: no mesh content is looked for.
+    Bounds bounds() const override { return TransformBounds(transform(), localBounds()); }
     bool BuildDrawItem(DrawItem& item) const override;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<SpriteRenderer>(*this); }
 
 private:
     std::string sprite_;

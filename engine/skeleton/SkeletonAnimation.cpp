@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteCatalogue.h"
 
 #include <algorithm>
 
@@ -86,6 +88,94 @@ void SkeletonAnimation::ShowColor() {
     if (MeshRenderer* renderer = renderer_.Get()) {
         renderer->SetColor(skeleton_->GetColor());
     }
+}
+
+Bounds SkeletonAnimation::LocalContentBounds() const {
+    bool any = false;
+    Bounds box;
+    for (const Slot& slot : skeleton_->slots()) {
+        const auto* region = dynamic_cast<const RegionAttachment*>(slot.attachment().get());
+        if (region == nullptr) {
+            continue;
+        }
+        const auto& offsets = region->offsets();
+        for (std::size_t i = 0; i < offsets.size(); i += 2) {
+            const Vector3 corner{offsets[i], offsets[i + 1], 0};
+            if (!any) {
+                box = Bounds{corner, {}};
+                any = true;
+            }
+            box.Encapsulate(corner);
+        }
+    }
+    return box;
+}
+
+std::vector<DrawAttachment> SkeletonAnimation::DrawAttachments() const {
+    std::vector<DrawAttachment> parts;
+    const Transform& t = transform();
+    const Color tint = skeleton_->GetColor();
+    for (const Slot& slot : skeleton_->slots()) {
+        const auto* region = dynamic_cast<const RegionAttachment*>(slot.attachment().get());
+        if (region == nullptr) {
+            continue;
+        }
+        DrawAttachment part;
+        part.slot = slot.data().name;
+        part.attachment = region->name();
+        part.sprite = region->spriteName();
+        const auto& offsets = region->offsets();
+        for (std::size_t i = 0; i < part.corners.size(); ++i) {
+            part.corners[i] = t.TransformPoint({offsets[2 * i], offsets[2 * i + 1], 0});
+        }
+        const SpriteInfo sprite = SpriteCatalogue::Get(region->spriteName());
+        part.color = sprite.color * tint * slot.color * region->color;
+        part.shape = sprite.shape;
+        part.placeholder = sprite.placeholder;
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::vector<DrawTrack> SkeletonAnimation::DrawTracks() const {
+    std::vector<DrawTrack> tracks;
+    for (int index = 0; index < state_->trackCount(); ++index) {
+        const TrackEntry entry = state_->GetCurrent(index);
+        if (!entry) {
+            continue;
+        }
+        tracks.push_back({index, std::string(entry.animationName()), entry.animationTime(), entry.trackTime(),
+                          entry.animationDuration(), entry.loop()});
+    }
+    return tracks;
+}
+
+bool SkeletonAnimation::FillDrawItem(const MeshRenderer& /*renderer*/, DrawItem& item) const {
+    item.kind = DrawKind::Skeleton;
+    item.color = skeleton_->GetColor();
+    item.attachments = DrawAttachments();
+    item.tracks = DrawTracks();
+    return !item.attachments.empty();
+}
+
+std::shared_ptr<Component> SkeletonAnimation::Clone() const {
+    auto copy = std::make_shared<SkeletonAnimation>(hasData_ ? skeleton_->sharedData() : nullptr,
+                                                    animationName_, loop_);
+    if (!enabled()) {
+        copy->SetEnabled(false);
+    }
+    copy->timeScale_ = timeScale_;
+    copy->state_->SetTimeScale(state_->timeScale());
+    Skeleton& pose = *copy->skeleton_;
+    if (skeleton_->skin()) {
+        pose.SetSkin(skeleton_->skin());
+    }
+    pose.SetColor(skeleton_->GetColor());
+    for (std::size_t i = 0; i < pose.slots().size() && i < skeleton_->slots().size(); ++i) {
+        pose.slots()[i].color = skeleton_->slots()[i].color;
+        pose.slots()[i].SetAttachment(skeleton_->slots()[i].attachment());
+    }
+    return copy;
 }
 
 void SkeletonAnimation::Awake() {

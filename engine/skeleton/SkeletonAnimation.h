@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/MeshContent.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -21,8 +22,9 @@ namespace engine::skeleton {
 // A skeleton on an object, with its animation state. It plays its configured animation on track 0 once it
 // has data (at its creation when made with data), and advances in the frame's animation step on the engine's
 // scaled time × its own time scale × the state's × each entry's. As a colour target it is the whole
-// skeleton's colour, which a mesh renderer on the same object (what draws the skeleton) takes on.
-class SkeletonAnimation : public Component, public HasColor {
+// skeleton's colour, which a mesh renderer on the same object (what draws the skeleton) takes on. That
+// renderer draws the skeleton as its visible slots' attachments.
+class SkeletonAnimation : public Component, public HasColor, public MeshContent {
 public:
     SkeletonAnimation();
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data, std::string animationName = {},
@@ -53,6 +55,16 @@ public:
 
     // One step of the animation clock.
     void Advance(float deltaTime);
+
+    Bounds LocalContentBounds() const override;
+    bool FillDrawItem(const MeshRenderer& renderer, DrawItem& item) const override;
+    // The slots that show a region, back to front, with their quads in world units.
+    std::vector<DrawAttachment> DrawAttachments() const;
+    // What plays on each track that has an entry.
+    std::vector<DrawTrack> DrawTracks() const;
+
+    // A copy wears the same data, skin, colours and attachments and plays its configured animation afresh.
+    std::shared_ptr<Component> Clone() const override;
 
     void Awake() override;
     void OnEnable() override;

@@ -318,7 +318,7 @@ float ShakeRandom::Range(float low, float high) {
 }
 
 TweenManager::TweenManager(App& app) {
-    app.AddStepHook(FrameStep::Animate, [this] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    app.AddStepHook(FrameStep::Animate, [this] { Update(Time::deltaTime(), Time::realDeltaTime()); });
 }
 
 TweenManager::~TweenManager() {

@@ -168,7 +168,8 @@ public:
     static TweenManager& Instance();
 
     void Register(std::shared_ptr<detail::Core> core);
-    // Advances every playing tween on its clock; tweens created during the update start with the next one.
+    // Advances every playing tween on its clock (scaled, or real time for those that ignore the time
+    // scale); tweens created during the update start with the next one.
     void Update(float scaledDelta, float unscaledDelta);
 
     std::size_t KillTweensOf(const void* key, bool complete);

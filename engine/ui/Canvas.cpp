@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,29 @@ Vector2 ScreenSizeInPixels() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
+Canvas::Canvas() : serial_(NextDrawSerial()) {}
+
+void Canvas::SetSortingLayerName(std::string name) {
+    SortingLayer::DrawIndexOf(name); // reports an unknown name once
+    sortingLayerName_ = std::move(name);
+}
+
+int Canvas::sortingLayerIndex() const {
+    return SortingLayer::DrawIndexOf(sortingLayerName_);
+}
+
+DrawSortKey Canvas::SortKey(std::uint32_t index) const {
+    return {sortingLayerIndex(), sortingOrder_, serial_, index};
+}
+
+CanvasRenderMode Canvas::EffectiveRenderMode() const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode_ == CanvasRenderMode::ScreenSpaceCamera && root.worldCamera_.Get() == nullptr) {
+        return CanvasRenderMode::ScreenSpaceOverlay;
+    }
+    return root.renderMode_;
+}
+
 Camera* Canvas::worldCamera() const {
     return worldCamera_.Get();
 }
@@ -28,7 +52,15 @@ void Canvas::SetWorldCamera(Camera* camera) {
 
 const Camera* Canvas::EventCamera() const {
     const Canvas& root = rootCanvas();
-    return root.renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? root.worldCamera_.Get() : nullptr;
+    switch (root.renderMode_) {
+    case CanvasRenderMode::ScreenSpaceOverlay:
+        return nullptr;
+    case CanvasRenderMode::ScreenSpaceCamera:
+        return root.worldCamera_.Get();
+    case CanvasRenderMode::WorldSpace:
+        return root.worldCamera_ ? root.worldCamera_.Get() : Camera::main();
+    }
+    return nullptr;
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
@@ -73,7 +105,11 @@ Vector3 Canvas::ScreenToWorld(const Vector2& screen) const {
         return {screen.x, screen.y, 0};
     }
     const Canvas& root = rootCanvas();
-    return camera->ScreenToWorldPoint({screen.x, screen.y, root.planeDistance_});
+    // Onto the canvas's plane: a camera canvas lies its plane distance in front, a world one where it is.
+    const float distance = root.renderMode_ == CanvasRenderMode::WorldSpace
+                               ? root.transform().position().z - camera->transform().position().z
+                               : root.planeDistance_;
+    return camera->ScreenToWorldPoint({screen.x, screen.y, distance});
 }
 
 Vector2 Canvas::WorldToScreen(const Vector3& world) const {
@@ -86,6 +122,9 @@ void Canvas::UpdateGeometry() {
         return;
     }
     RectTransform& rect = EnsureRectTransform(gameObject());
+    if (renderMode_ == CanvasRenderMode::WorldSpace) {
+        return; // the game owns its rectangle
+    }
     const float scale = scaleFactor();
     rect.SetAnchors({0, 0}, {0, 0});
     rect.SetPivot({0.5f, 0.5f});
@@ -123,15 +162,21 @@ std::vector<Canvas*> Canvas::SortedForRaycast() {
             canvases.push_back(canvas);
         }
     }
-    // Creation order first, so that among equals the later canvas is drawn over the earlier.
-    std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->renderMode_ == CanvasRenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->renderMode_ == CanvasRenderMode::ScreenSpaceOverlay;
+    // The reverse of the drawing order: what is drawn last is hit first.
+    const auto depthOf = [](const Canvas* canvas) {
+        const Camera* camera = canvas->EventCamera();
+        return camera != nullptr ? camera->depth() : 0.0f;
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->DrawsAsOverlay();
+        const bool bOverlay = b->DrawsAsOverlay();
         if (aOverlay != bOverlay) {
             return aOverlay;
         }
-        return a->sortingOrder_ > b->sortingOrder_;
+        if (!aOverlay && depthOf(a) != depthOf(b)) {
+            return depthOf(a) > depthOf(b);
+        }
+        return a->SortKey() > b->SortKey();
     });
     return canvases;
 }
@@ -150,7 +195,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::LateUpdate() {
-    if (EventCamera() != nullptr) {
+    if (renderMode_ == CanvasRenderMode::ScreenSpaceCamera && EventCamera() != nullptr) {
         UpdateGeometry();
     }
 }

@@ -151,6 +151,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
+void RectTransform::CopyValuesTo(GameObject& copy) const {
+    RectTransform& target = EnsureRectTransform(copy);
+    target.SetAnchors(anchorMin_, anchorMax_);
+    target.SetPivot(pivot_);
+    target.SetSizeDelta(sizeDelta_);
+    Transform::CopyValuesTo(copy); // last, so the anchored position is read from the copied place
+}
+
 RectTransform& EnsureRectTransform(GameObject& object) {
     if (auto* existing = dynamic_cast<RectTransform*>(&object.transform())) {
         return *existing;

@@ -25,6 +25,7 @@ public:
     const Vector2& pivot() const { return pivot_; }
     const Vector2& sizeDelta() const { return sizeDelta_; }
     Vector2 anchoredPosition() const;
+    void CopyValuesTo(GameObject& copy) const override;
 
     void SetAnchorMin(const Vector2& anchor);
     void SetAnchorMax(const Vector2& anchor);

@@ -1,5 +1,6 @@
 #include "game/content/Content.h"
 
+#include "game/content/PlayerTemplates.h"
 #include "game/content/WorldContent.h"
 #include "game/content/feedback/FeedbackContent.h"
 #include "game/content/scenes/SceneBuilders.h"
@@ -9,6 +10,7 @@ namespace game::content {
 void RegisterContent() {
     RegisterWorldContent();
     RegisterFeedbackContent();
+    RegisterPlayerTemplates();
     RegisterPrefabs();
     RegisterScenes();
 }

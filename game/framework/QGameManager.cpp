@@ -185,7 +185,9 @@ engine::Routine QGameManager::startSequence() {
     QScreenFade::StartFadeToClear(FadeInTime, false, [faded] { *faded = true; });
     co_await engine::NextFrame();
     StartAmbienceAndMusic();
-    co_await engine::WaitUntil([faded] { return *faded; });
+    // A named wait: g++ 12 destroys a lambda-holding temporary of a co_await twice.
+    engine::WaitUntil fadedIn([faded] { return *faded; });
+    co_await fadedIn;
     if (!PlayerManager::Instance().HasFinishedTutorial) {
         if (QPlayer* player = QPlayer::Instance.Get()) {
             player->Frozen = false;

@@ -2,48 +2,94 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
+#include "game/framework/Vector2Int.h"
 #include "game/player/PlayerTypes.h"
 #include "game/progression/OwnEvent.h"
 #include "game/world/Block.h"
 
+#include <array>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Collider2D;
+class GameObject;
+namespace skeleton {
+class SkeletonAnimation;
 }
+} // namespace engine
 
 namespace game {
 
-// The player character of the gameplay scene.
+// The player character of the gameplay scene: it stands on one grid cell, takes taps, swipes and slams, and
+// runs one action at a time as a routine of cell-to-cell steps that tween its body.
 class QPlayer : public engine::Component {
 public:
-    using HandlePlayerMove = void(Block block);
+    // A step's cell: column, row.
+    using HandlePlayerMove = void(Vector2Int cell);
     using HandlePlayerAction = void(MoveType moveType);
+
+    // The clips of the player's skeleton.
+    static constexpr std::string_view idleClip = "Idle";
+    static constexpr std::string_view jumpStartClip = "JumpStart";
+    static constexpr std::string_view jumpMiddleClip = "JumpMiddle";
+    static constexpr std::string_view jumpEndClip = "JumpEnd";
+    static constexpr std::string_view slideStartClip = "SlideStart";
+    static constexpr std::string_view slideMiddleClip = "SlideMiddle";
+    static constexpr std::string_view slideEndClip = "SlideEnd";
+    static constexpr std::string_view punchClip = "Punch";
+    static constexpr std::string_view groundPoundClip = "GroundPunch";
+    static constexpr std::string_view deathClip = "Death";
+    static constexpr std::string_view deathLoopClip = "DeathLoop";
+
+    // The height of a jump's arc in world units.
+    static constexpr float jumpHeight = 120.0f;
 
     // Set when the player's object is created.
     static inline engine::Ref<QPlayer> Instance;
+    // A key-ring or elevator-pass popup is open: taps and swipes are refused.
+    static inline bool InKeyRingOrElevatorPassPrompt = false;
 
-    // The cell the player stands on.
-    Block CurrentBlock;
-    int X() const { return CurrentBlock.X(); }
-    int Y() const { return CurrentBlock.Y(); }
-    MoveDirection Facing = MoveDirection::Right;
+    EventFor<HandlePlayerMove> OnPlayerMoveEnd;
+    EventFor<HandlePlayerMove> OnPlayerMoveStart;
+    EventFor<HandlePlayerAction> OnPlayerActionStart;
+    EventFor<HandlePlayerAction> OnPlayerActionEnd;
+
+    // Taps and idle ticks, newest first; always moveDirectionHistoryLength long.
+    std::vector<std::optional<MoveDirection>> MoveDirectionHistory;
 
     // False from the killing hit until a revive.
     bool Alive = true;
-    // While any of these is set the player takes no input.
     bool InElevator = false;
     bool TransitioningToSecret = false;
-    bool Frozen = true;
-    // Set when the player steps onto a portal.
     bool TransitioningToNewEnv = false;
+    // Set from creation until the round starts.
+    bool Frozen = true;
 
-    // A step of the player begins (with its target cell) and ends (with the cell it was placed on).
-    EventFor<HandlePlayerMove> OnPlayerMoveStart;
-    EventFor<HandlePlayerMove> OnPlayerMoveEnd;
-    // An action starts and completes.
-    EventFor<HandlePlayerAction> OnPlayerActionStart;
-    EventFor<HandlePlayerAction> OnPlayerActionEnd;
+    // The cell the player stands on, as it was when the player arrived; only the world writes it.
+    Block CurrentBlock;
+    MoveDirection Facing = MoveDirection::Right;
+
+    int X() const { return CurrentBlock.X(); }
+    int Y() const { return CurrentBlock.Y(); }
+    bool CanMove() const;
+    bool CurrentlyMoving() const;
+
+    // Places the player on the cell, moves the body there and brings the equipped critters beside it.
+    void Initialize(int x, int y);
+    // A tap or hold toward a side: step, jump, punch or drop.
+    void InputDirection(MoveDirection direction, bool wasQueued);
+    // A swipe toward a side: a slide across, off an edge or in place.
+    void InputSlide(MoveDirection direction, bool wasQueued);
+    // The ground slam; it comes with the player's further actions.
+    void ButtSlam();
+    // A fall started by the ground vanishing under an idle player.
+    void FallInPlace();
+    // Finishes a step onto the cell: events, placement, safe spot, then the cell's door, elevator and portal.
+    void CompletePlayerMovementToBlock(const Block& block, bool fromElevator);
 
     // Holders of the player's invincibility; adding a present one or removing an absent one changes nothing.
     void AddInvincible(const void* holder);
@@ -54,24 +100,100 @@ public:
     // Whether a hit can hurt the player now.
     bool CanBeHurt() const;
 
-    // Stands on the cell at once: placed there and put on it through the world.
-    void Initialize(int x, int y);
-    // The last part of a step: placed on the block through the world.
-    void CompletePlayerMovementToBlock(const Block& block, bool fromElevator);
-
     // Back on the cell it last stood on, unhurtable for 3 s, alive.
     void OnRevive();
 
     // A hit: a perk or a treasure may absorb it; a death that stands is counted and announced.
     void Die(DeathType deathType, engine::Collider2D* collider, DeathFromDirection fromDirection);
 
+    // The clip speeds that make a move's clips fill its time: start, middle, end.
+    std::array<float, 3> getAnimTimeScale(MoveType kind, int fallHeight) const;
+    static std::array<std::string_view, 3> getAnimClipNames(MoveType kind);
+
+    // Read-only views of the action state, for the input, the camera and tests.
+    float MoveTime() const { return moveTime; }
+    float LastMoveTime() const { return lastMoveTime; }
+    MoveType PreviousMove() const { return previousMove; }
+    std::optional<MoveDirection> QueuedMovement() const { return queuedMovement; }
+    std::optional<MoveDirection> QueuedSlide() const { return queuedSlide; }
+    Vector2Int LastKnownSafeSpot() const { return lastKnownSafeSpot; }
+    bool MovingToHeigherRow() const { return movingToHeigherRow; }
+    bool PerformingSlam() const { return performingSlam; }
+    bool CanCountDuckUnderSlime() const { return canCountDuckUnderSlime; }
+    engine::GameObject* EnergyDeflector() const;
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    // Creation and each frame.
+    void idleTick();
+    void groundCheck();
+    void stopPunchForFall();
+    void addToMoveHistory(std::optional<MoveDirection> entry);
+    void updateFacing(MoveDirection direction);
+    bool refusesTap(int targetColumn) const;
+    bool refusesSwipe() const;
+    void startAction(engine::Routine routine);
+
+    // Steps, jumps and falls.
+    engine::Routine move(Block target, MoveType kind, engine::tween::Ease ease);
+    engine::Routine jump(Block target);
+    engine::Routine fall(Block target, MoveType kind);
+    void followWithCamera(const Block& target) const;
+    // The row of the first solid cell at or below the cell, down to row 1; 0 when there is none.
+    static int landingRowBelow(int x, int y);
+    // Waits (game time) until the timer reaches the seconds.
+    static engine::Routine waitGameTime(float& timer, float seconds);
+
+    // The queue and the end of an action.
+    bool checkQueuedAction(std::optional<MoveDirection>& slot, MoveDirection direction, bool isPunch);
+    void completeAction();
+    // Completes the action the routine belongs to, unless it was completed already.
+    void completeActionOf(unsigned action);
+    void replayQueuedTap();
+
+    // Slides and punches.
+    engine::Routine slide(Block target);
+    engine::Routine slideInPlace();
+    engine::Routine punch(Block block);
+    void doSlideFx(bool inPlace);
+    std::optional<Block> getInkSlideBlock(const Block& block, MoveType kind, int offset) const;
+
+    // Clips.
+    void doAnimation(MoveType kind, int fallHeight);
+    float clipLength(std::string_view clip) const;
+    void playIdle();
+
+    // Doors, elevators and portals act with the player's further actions.
+    void tryEnteringSecretRoomDoor() {}
+    void tryEnteringElevator() {}
+    void tryMovingThroughPortal() {}
+
     engine::Routine invulnerableFor(float seconds);
     engine::Routine freeReviveAfterLesson();
 
-    std::set<const void*> invincibleHolders_;
+    float lastMoveTime = 0.0f;
+    int moveDirectionHistoryLength = 3;
+    engine::RoutineHandle movingRoutine;
+    float moveTime = -1.0f;
+    MoveType previousMove = MoveType::Jump;
+    std::optional<MoveDirection> queuedMovement;
+    std::optional<MoveDirection> queuedSlide;
+    engine::Ref<engine::skeleton::SkeletonAnimation> animator;
+    bool canCountDuckUnderSlime = false;
+    Vector2Int lastKnownSafeSpot;
+    bool performingSlam = false;
+    bool movingToHeigherRow = false;
+    engine::Ref<engine::GameObject> energyDeflector;
+    std::set<const void*> invincibleHolders;
+
+    // Actions started and the last one completed, so a routine never completes a later action.
+    unsigned actionsStarted = 0;
+    unsigned actionsCompleted = 0;
+
     engine::RoutineHandle invulnerability_;
     bool invulnerable_ = false;
 };

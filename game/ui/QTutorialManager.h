@@ -10,6 +10,13 @@ class QTutorialManager : public engine::Component {
 public:
     static inline engine::Ref<QTutorialManager> Instance;
 
+    // Input locks: FreezeAll and FreezeAllButSlam block steps, jumps, punches and slides; FreezeAllButSlide
+    // blocks all but the slide while the tutorial is unfinished. Nothing blocks the slam.
+    static inline bool FreezeAll = false;
+    static inline bool FreezeAllButSlide = false;
+    static inline bool FreezeAllButSlam = false;
+    static inline bool HasReachedTutorialCheckpoint2 = false;
+
     // The slam lesson, unless tutorials are skipped; it marks the lesson as seen.
     void ShowButtSlamTutorial();
 

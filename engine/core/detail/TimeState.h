@@ -9,6 +9,7 @@ struct TimeState {
     double fixedTime = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
+    float realDeltaTime = 0;
     float timeScale = 1;
     int frameCount = 0;
     int targetFrameRate = -1;

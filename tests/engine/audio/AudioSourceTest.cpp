@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +166,46 @@ TEST_F(AudioTest, StoppingDisablingAndDestroyingSilenceTheVoice) {
     silent.Play();
     EXPECT_FALSE(silent.isPlaying());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "no clip"));
+}
+
+// A device that counts its own samples, as a sound card's callback would.
+class CountingDevice final : public engine::AudioDevice {
+public:
+    explicit CountingDevice(double* seconds) : seconds_(seconds) {}
+    void Start(const engine::VoiceStart& start) override { starts.push_back(start.dspTime); }
+    void Stop(engine::VoiceId) override {}
+    void SetPaused(engine::VoiceId, bool) override {}
+    void SetGain(engine::VoiceId, float, float) override {}
+    void SetGlobalPause(bool) override {}
+    double SampleClock() const override { return *seconds_; }
+    std::vector<double> starts;
+
+private:
+    double* seconds_;
+};
+
+TEST_F(AudioTest, TheClockFollowsADeviceSampleClockAndNeverGoesBack) {
+    auto& system = app.GetSystem<engine::AudioSystem>();
+    double played = 100; // the device had run before the game took it
+    auto owned = std::make_unique<CountingDevice>(&played);
+    CountingDevice& counting = *owned;
+    system.SetDevice(std::move(owned));
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 0.75) << "taking the device moves the clock nowhere";
+
+    app.Frame(0.25f); // real time runs on, the device has played nothing yet
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 0.75);
+    played = 100.5;
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 1.25);
+    MakeSource("jump", 1).PlayScheduled(1.5);
+    app.Frame(0.01f);
+    EXPECT_EQ(counting.starts, (std::vector<double>{1.5}));
+
+    played = 90; // a device that restarts its count
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 1.25);
+    system.SetDevice(nullptr); // back on real time, from where the clock stood
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 1.25);
+    app.Frame(0.5f);
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), 1.75);
 }
 
 } // namespace

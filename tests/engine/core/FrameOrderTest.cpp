@@ -127,6 +127,7 @@ TEST_F(FrameOrder, ClocksAdvanceClampAndScale) {
         EXPECT_NEAR(engine::Time::deltaTime(), c.delta, 1e-6) << c.frameTime << " x " << c.scale;
         EXPECT_NEAR(engine::Time::unscaledDeltaTime(), c.unscaled, 1e-6);
         EXPECT_NEAR(engine::Time::realtimeSinceStartupAsDouble(), real, 1e-5);
+        EXPECT_NEAR(engine::Time::realDeltaTime(), std::max(c.frameTime, 0.0f), 1e-6) << "never clamped";
         EXPECT_NEAR(engine::Time::timeAsDouble(), scaled, 1e-5);
         EXPECT_NEAR(engine::Time::unscaledTimeAsDouble(), unscaled, 1e-5);
         EXPECT_EQ(engine::Time::frameCount(), frames);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/LanguageNames.h"
 #include "engine/i18n/LanguageSource.h"
+#include "engine/i18n/RightToLeft.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -165,6 +166,42 @@ TEST_F(LocalizationTest, RaisesTheChangeNoticeOnlyOnAChange) {
     EXPECT_EQ(counter.count, 2);
     EXPECT_EQ(Localization::CurrentLanguage(), "Arabic");
     Localization::OnLanguageChanged().Remove(&counter, &ChangeCounter::OnChanged);
+}
+
+TEST(RightToLeftTest, ReversesEachLineButKeepsLeftToRightRuns) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    // Arabic letters: \xd8\xa7 (alef), \xd8\xa8 (beh), \xd8\xaa (teh).
+    const Case cases[] = {
+        {"\xd8\xa7\xd8\xa8\xd8\xaa", "\xd8\xaa\xd8\xa8\xd8\xa7"},
+        {"\xd8\xa7 12 \xd8\xa8", "\xd8\xa8 12 \xd8\xa7"},
+        {"\xd8\xa7 Best Score 3 \xd8\xa8", "\xd8\xa8 Best Score 3 \xd8\xa7"},
+        {"\xd8\xa7 (\xd8\xa8)", "(\xd8\xa8) \xd8\xa7"},
+        {"\xd8\xa7\n\xd8\xa8\xd8\xaa", "\xd8\xa7\n\xd8\xaa\xd8\xa8"},
+        {"plain", "plain"},
+        {"", ""},
+        {"\xff\xd8\xa7", "\xd8\xa7\xef\xbf\xbd"}, // a broken byte becomes a replacement character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::FixRightToLeft(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(engine::ToArabicIndicDigits("x 2026"), "x \xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa6");
+}
+
+TEST_F(LocalizationTest, TranslateHonoursBothFlagsOnlyInARightToLeftLanguage) {
+    using engine::TranslateOptions;
+    EXPECT_EQ(Localization::Translate("Test/Level", TranslateOptions{true, true}), "Level 12");
+    ASSERT_TRUE(Localization::SetLanguage("Arabic"));
+    const std::string text = Localization::Translate("Test/Level");
+    EXPECT_EQ(Localization::Translate("Test/Level", {}), text);
+    EXPECT_EQ(Localization::Translate("Test/Level", TranslateOptions{.fixRightToLeft = true}),
+              "12 \xd9\x89\xd9\x88\xd8\xaa\xd8\xb3\xd9\x85\xd9\x84\xd8\xa7");
+    EXPECT_EQ(Localization::Translate("Test/Level", TranslateOptions{.convertNumbers = true}),
+              "\xd8\xa7\xd9\x84\xd9\x85\xd8\xb3\xd8\xaa\xd9\x88\xd9\x89 \xd9\xa1\xd9\xa2");
+    EXPECT_EQ(Localization::Translate("Test/Level", TranslateOptions{true, true}),
+              "\xd9\xa1\xd9\xa2 \xd9\x89\xd9\x88\xd8\xaa\xd8\xb3\xd9\x85\xd9\x84\xd8\xa7");
 }
 
 TEST(LocalizationParametersTest, FillsKnownNamesAndKeepsTheRest) {

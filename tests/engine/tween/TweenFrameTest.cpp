@@ -90,6 +90,16 @@ TEST_F(TweenFrameTest, UnscaledTweensRunWhileTheEngineIsStopped) {
     EXPECT_EQ(tint.color, Color(0.2f, 0.2f, 0.2f, 1.0f));
 }
 
+TEST_F(TweenFrameTest, RealTimeFadesKeepRealTimeThroughAStall) {
+    auto& tint = Make("cover").AddComponent<Tint>();
+    engine::tween::DOFade(tint, 0.0f, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale();
+    auto& scaled = Make("scaled").AddComponent<Tint>();
+    engine::tween::DOFade(scaled, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Step(1, 0.75f); // a stall: the engine's frame is clamped to a third of a second, real time is not
+    EXPECT_NEAR(tint.color.a, 0.25f, 1e-4f);
+    EXPECT_NEAR(scaled.color.a, 2.0f / 3.0f, 1e-4f);
+}
+
 TEST_F(TweenFrameTest, TweensOfADestroyedObjectEndSilentlyAndKillsReachEveryBase) {
     auto& object = Make("doomed");
     auto& tint = object.AddComponent<Tint>();

@@ -73,7 +73,10 @@ protected:
             game::QGameManager::ComingFromTutorial = setup.fromTutorialPortal;
             game::QGameplayInit::PersistRunData = true;
         }
-        world = std::make_unique<game::World>(nullptr, game::Map(game::BlockGrid(10, 200), 5, setup.playerRow),
+        // The player stands on a block, so it stays where it was put.
+        game::BlockGrid grid(10, 200);
+        grid.At(5, std::max(setup.playerRow, 0)).SetSolidLayers(1);
+        world = std::make_unique<game::World>(nullptr, game::Map(std::move(grid), 5, setup.playerRow),
                                               std::vector<game::Map>{});
         LoadScene("Gameplay", [this, setup](engine::Scene& scene) {
             if (setup.portal) {

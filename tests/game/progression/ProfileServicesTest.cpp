@@ -85,7 +85,7 @@ TEST_F(ProfileServicesTest, ReviveFromAnAdBringsThePlayerBackAndUsesTheRunsReviv
     EXPECT_TRUE(player->Alive);
     EXPECT_FALSE(player->CanBeHurt()); // unhurtable for 3 s
     EXPECT_EQ(manager->LavaY, 28.0f);
-    EXPECT_EQ(camera->TargetHeight(), 40 * game::Block::Size);
+    EXPECT_EQ(camera->runningCameraY(), 40 * game::Block::Size);
     EXPECT_EQ(camera->transform().position().y, 42 * game::Block::Size);
     EXPECT_EQ(player->transform().position().x, 7 * game::Block::Size);
     app.RunFrames(200, kFrame);
