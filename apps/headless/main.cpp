@@ -1,3 +1,4 @@
+#include "apps/headless/Autoplay.h"
 #include "apps/headless/HeadlessOptions.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,9 @@
 
 // Runs the game without a window: boots a scene, steps frames of a fixed frame time and reports.
 int main(int argc, char** argv) {
+    if (headless::WantsAutoplay(argc, argv)) {
+        return headless::RunAutoplay(argc, argv);
+    }
     headless::Options options;
     if (!headless::Parse(argc, argv, options)) {
         headless::PrintUsage();

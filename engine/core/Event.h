@@ -31,7 +31,9 @@ public:
             detail::ReportUnownedTarget("An event handler");
             return;
         }
-        Prune();
+        if (entries_.size() == entries_.capacity()) {
+            Prune(); // only when the list would grow, so adding stays cheap on long lists
+        }
         entries_.push_back(std::move(entry));
     }
 

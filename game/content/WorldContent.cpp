@@ -6,15 +6,19 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/runtime/QBrittleBlock.h"
 #include "game/runtime/QElevatorAnimations.h"
-#include "game/runtime/QHazardBlock.h"
+#include "game/runtime/QMineBlock.h"
 #include "game/runtime/QMultihitCrystal.h"
+#include "game/runtime/QPhaseBlock.h"
 #include "game/runtime/QPhysicalItem.h"
+#include "game/runtime/QTurretBlock.h"
 #include "game/runtime/QWorldManager.h"
 #include "game/world/EnvironmentRecords.h"
 
@@ -203,11 +207,19 @@ void AddTurret(Templates& templates, const char* name, int jets) {
     Add(templates, name, [jets](engine::GameObject& root) {
         root.SetTag("Turret");
         auto& turret = root.AddComponent<QTurretBlock>();
+        turret.chasisAnimPrefix = "Turret";
+        turret.animPrefix = "Jet";
         turret.anim = AddSkeleton(root, AllSkeletons().chassis, "TurretOff", "Blocks");
         for (int k = 0; k < jets; ++k) {
             engine::GameObject& jet = Child(root, "Jet");
             jet.transform().SetEulerAngles({0, 0, 90.0f * static_cast<float>(k)});
-            AddSkeleton(jet, AllSkeletons().jet, "JetOff", "Blocks");
+            // The jet's flame reaches one cell out from the turret.
+            auto& hitBox = jet.AddComponent<engine::BoxCollider2D>();
+            hitBox.SetIsTrigger(true);
+            hitBox.SetSize({kCell * 0.25f, kCell});
+            hitBox.SetOffset({0, kCell});
+            hitBox.SetEnabled(false);
+            turret.hands.push_back({AddSkeleton(jet, AllSkeletons().jet, "JetOff", "Blocks"), &hitBox});
         }
     });
 }

@@ -95,9 +95,9 @@ void ObjectPool::Enqueue(engine::GameObject& item) {
     pool.push_back(Idle{&item, alive});
     idleIndex[&item] = std::prev(pool.end());
     item.SetActive(false);
-    // Its disable hook may have destroyed it outright.
-    if (alive) {
-        item.transform().SetParent(nullptr);
+    // Its disable hook may have destroyed it.
+    if (engine::GameObject* still = alive.Get()) {
+        still->transform().SetParent(nullptr);
     }
 }
 

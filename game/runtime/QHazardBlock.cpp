@@ -15,6 +15,7 @@ void QHazardBlock::Start() {
 
 void QHazardBlock::OnDisable() {
     currentData_ = nullptr;
+    fakeBlock_ = false;
 }
 
 void QHazardBlock::OnAcquired(int x, int y, BlockData& data) {
@@ -51,26 +52,6 @@ void QHazardBlock::RemoveZapkinDisabledEffect() {
         }
     }
     disabledEffect.Reset();
-}
-
-// Back to one solid layer, so the pooled record is never left passable.
-void QBrittleBlock::OnDisable() {
-    if (BlockData* data = currentData()) {
-        data->SetSolidLayers(1);
-    }
-    QHazardBlock::OnDisable();
-}
-
-void QPhaseBlock::OnDisable() {
-    if (BlockData* data = currentData()) {
-        data->SetSolidLayers(1);
-    }
-    QHazardBlock::OnDisable();
-}
-
-void QMineBlock::OnDisable() {
-    QHazardBlock::OnDisable();
-    RemoveZapkinDisabledEffect();
 }
 
 } // namespace game

@@ -41,53 +41,18 @@ public:
     // The record this object shows moved to another slot of the grid before the object itself follows:
     // from now on the hazard writes that record, never the one that took its old slot.
     void FollowRecord(BlockData& data) { currentData_ = &data; }
+    // The flying copy of an incoming block: it shows a record that is not in the grid yet, so it never
+    // writes one. Cleared when the object goes back to its pool.
+    bool IsFakeBlock() const { return fakeBlock_; }
+
+protected:
+    void MarkAsFake() { fakeBlock_ = true; }
 
 private:
     int x_ = 0;
     int y_ = 0;
     BlockData* currentData_ = nullptr;
-};
-
-// The kinds below react in the base way only; their own behaviour comes with the hazards themselves.
-
-// A block that crumbles under the player and forms again.
-class QBrittleBlock : public QHazardBlock {
-public:
-    void OnDisable() override;
-    void OnPlayerLand(BlockData&) override {}
-    void OnPlayerLeave() override {}
-    void SetAsFakeBlock() override {}
-    // Back to whole, as when first placed.
-    void ResetState() {}
-    // A slam nearby shakes it instead of bouncing it.
-    void OnRipple() { ++ripples; }
-    int ripples = 0;
-};
-
-// A block that phases in and out of being solid.
-class QPhaseBlock : public QHazardBlock {
-public:
-    void OnDisable() override;
-    void OnPlayerLand(BlockData&) override {}
-    void OnPlayerLeave() override {}
-    void SetAsFakeBlock() override {}
-};
-
-// A mine part on a plain block.
-class QMineBlock : public QHazardBlock {
-public:
-    void OnDisable() override;
-    void OnPlayerLand(BlockData&) override {}
-    void OnPlayerLeave() override {}
-    void SetAsFakeBlock() override {}
-};
-
-// A turret part on a plain block.
-class QTurretBlock : public QHazardBlock {
-public:
-    void OnPlayerLand(BlockData&) override {}
-    void OnPlayerLeave() override {}
-    void SetAsFakeBlock() override {}
+    bool fakeBlock_ = false;
 };
 
 } // namespace game

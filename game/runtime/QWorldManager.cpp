@@ -22,9 +22,13 @@
 #include "game/progression/PlayerManager.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "game/runtime/QElevatorAnimations.h"
+#include "game/runtime/QBrittleBlock.h"
 #include "game/runtime/QHazardBlock.h"
+#include "game/runtime/QMineBlock.h"
+#include "game/runtime/QPhaseBlock.h"
 #include "game/runtime/QMultihitCrystal.h"
 #include "game/runtime/QPhysicalItem.h"
+#include "game/runtime/QTurretBlock.h"
 #include "game/world/IBlock.h"
 #include "game/world/World.h"
 

@@ -9,6 +9,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddPersistentManagers();
     AddGameManager(parts);
     AddWorldView(parts);
+    AddHazards(parts);
     AddPlayer(parts);
     AddEffects(parts);
     AddCreatures(parts);

@@ -25,6 +25,7 @@ struct GameplaySceneParts {
 // The steps of the gameplay scene, in the order they run; each lives in a file named after it.
 void AddGameManager(GameplaySceneParts& parts);
 void AddWorldView(GameplaySceneParts& parts);
+void AddHazards(GameplaySceneParts& parts);
 void AddPlayer(GameplaySceneParts& parts);
 void AddEffects(GameplaySceneParts& parts);
 void AddCreatures(GameplaySceneParts& parts);

@@ -4,7 +4,7 @@
 #include "engine/core/Template.h"
 #include "game/feedback/QEffectsPool.h"
 #include "game/framework/QDebugManager.h"
-#include "game/runtime/QHazardBlock.h"
+#include "game/runtime/QMineBlock.h"
 #include "game/framework/SeededRandom.h"
 #include "tests/game/runtime/WorldViewFixture.h"
 

@@ -3,8 +3,9 @@
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
 #include "game/framework/KXTime.h"
+#include "game/runtime/QBrittleBlock.h"
 #include "game/runtime/QElevatorAnimations.h"
-#include "game/runtime/QHazardBlock.h"
+#include "game/runtime/QPhaseBlock.h"
 #include "game/world/EnvironmentRecords.h"
 #include "tests/game/runtime/WorldViewFixture.h"
 

@@ -3,9 +3,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/runtime/QElevatorAnimations.h"
+#include "game/runtime/QBrittleBlock.h"
 #include "game/runtime/QHazardBlock.h"
+#include "game/runtime/QMineBlock.h"
+#include "game/runtime/QPhaseBlock.h"
 #include "game/runtime/QMultihitCrystal.h"
 #include "game/runtime/QPhysicalItem.h"
+#include "game/runtime/QTurretBlock.h"
 #include "tests/game/runtime/WorldViewFixture.h"
 
 #include <map>
@@ -276,7 +280,7 @@ TEST_F(WorldViewTest, ARippleAtTheEdgeBouncesItsNeighboursAndBrittleBlocksShakeI
     Step(60);
     EXPECT_NEAR(near.localPosition().x, nearRest.x, 0.01f);
     EXPECT_NEAR(far.localPosition().x, farRest.x, 0.01f);
-    EXPECT_EQ(BlockAt(0, 6)->GetComponent<game::QBrittleBlock>()->ripples, 1);
+    EXPECT_TRUE(BlockAt(0, 6)->GetComponent<game::QBrittleBlock>()->CoolingDown());
 }
 
 TEST_F(WorldViewTest, OnlyMinesOnScreenBecomePlainBlocks) {
