@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/content/HazardContent.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
 #include "game/framework/KXTime.h"
@@ -260,13 +261,20 @@ TEST_F(WorldRideTest, ABlockInFlightHoldsTheSwapUntilItHasLanded) {
     Player();
     w.MovePlayer(5, 5);
     auto& incoming = MakeWith<game::QIncomingBlockManager>("Incoming");
-    incoming.helperTilesIncoming = 1;
+    incoming.reticuleTemplate = game::content::IncomingMarkerTemplate();
+    StepFor(0.02f);
+    // A helper block takes 1 s from launch to landing: longer than the fade that leads to the swap.
+    game::BlockData record;
+    record.SetSolidLayers(1);
+    record.SetType(game::BlockType::Block);
+    ASSERT_TRUE(incoming.SetBlockInMotion({12, 12}, std::move(record), false, 1, nullptr));
     Run(w.EnterMap(0));
-    StepFor(1.5f);
+    StepFor(0.7f);
+    EXPECT_GT(game::QIncomingBlockManager::NumberOfHelperTilesIncoming(), 0);
     EXPECT_FALSE(w.IsCurrentMapASecretRoom());
     EXPECT_NE(BlockAt(5, 5), nullptr);
-    incoming.helperTilesIncoming = 0;
-    StepFor(0.1f);
+    StepFor(0.6f);
+    EXPECT_EQ(game::QIncomingBlockManager::NumberOfHelperTilesIncoming(), 0);
     EXPECT_TRUE(w.IsCurrentMapASecretRoom());
     EXPECT_EQ(Player().X(), 2);
 }
