@@ -64,6 +64,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
     engine::Random::SeedLaunch(options_.seed);
     app_ = std::make_unique<engine::App>();
     game::content::RegisterContent();
+    game::content::LoadTerms();
     drawHook_ = app_->AddStepHook(engine::FrameStep::Draw, [this] {
         if (capture_) {
             Capture();

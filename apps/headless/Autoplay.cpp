@@ -275,6 +275,7 @@ bool Autoplay::Boot() {
     engine::Random::SeedLaunch(s.options.seed);
     game::KXTime::RemoveAll();
     game::content::RegisterContent();
+    game::content::LoadTerms();
     game::DebugSwitches switches;
     switches.WorldGenSeed = static_cast<int>(s.options.seed);
     s.debug = std::make_unique<game::QDebugManager>(switches);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     engine::App app;
     engine::Random::SeedLaunch(options.seed);
     game::content::RegisterContent();
+    game::content::LoadTerms();
     if (!app.LoadSceneNow(options.scene)) {
         return 1;
     }

@@ -5,6 +5,10 @@
 #include "game/content/feedback/FeedbackContent.h"
 #include "game/content/scenes/SceneBuilders.h"
 
+#include "engine/i18n/Localization.h"
+
+#include <filesystem>
+
 namespace game::content {
 
 void RegisterContent() {
@@ -13,6 +17,10 @@ void RegisterContent() {
     RegisterPlayerTemplates();
     RegisterPrefabs();
     RegisterScenes();
+}
+
+void LoadTerms() {
+    engine::Localization::LoadFolder(std::filesystem::path(BLOCKCLIMB_SOURCE_DIR) / "game/content/i18n");
 }
 
 } // namespace game::content

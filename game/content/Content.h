@@ -5,4 +5,8 @@ namespace game::content {
 // Registers the game's own content with the current app: its scenes and the templates they use.
 void RegisterContent();
 
+// Loads the game's term tables from the content folder of the tree it was built from; the programs call it
+// at start, tests load what they need themselves.
+void LoadTerms();
+
 } // namespace game::content
