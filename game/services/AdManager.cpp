@@ -1,5 +1,6 @@
 #include "game/services/AdManager.h"
 
+#include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/PlayerManager.h"
 
 #include <utility>
@@ -11,6 +12,13 @@ namespace {
 std::shared_ptr<AdManager>& CurrentRecord() {
     static std::shared_ptr<AdManager> record;
     return record;
+}
+
+std::int32_t Decrement(std::int32_t& countdown) {
+    if (countdown > 0) {
+        --countdown;
+    }
+    return countdown;
 }
 
 } // namespace
@@ -27,6 +35,38 @@ std::shared_ptr<CallbackHelper> AdManager::PlayAdForType(KXAdType type, bool,
         onRewarded_->Add([] { PlayerManager::Revive(true); });
     }
     return onRewarded_;
+}
+
+std::int32_t AdManager::RoundsSinceLastEarnOpportunity() {
+    return Instance().roundsSinceLastEarnOpportunity;
+}
+
+void AdManager::SetRoundsSinceLastEarnOpportunity(std::int32_t rounds) {
+    Instance().roundsSinceLastEarnOpportunity = rounds;
+}
+
+std::int32_t AdManager::RoundsSinceLastReviveOpportunity() {
+    return Instance().roundsSinceLastReviveOpportunity;
+}
+
+void AdManager::SetRoundsSinceLastReviveOpportunity(std::int32_t rounds) {
+    Instance().roundsSinceLastReviveOpportunity = rounds;
+}
+
+std::int32_t AdManager::DecrementRoundsSinceLastEarnOpportunity() {
+    return Decrement(Instance().roundsSinceLastEarnOpportunity);
+}
+
+std::int32_t AdManager::DecrementRoundsSinceLastReviveOpportunity() {
+    return Decrement(Instance().roundsSinceLastReviveOpportunity);
+}
+
+void AdManager::ResetRoundsSinceLastEarnOpportunity() {
+    Instance().roundsSinceLastEarnOpportunity = Zub2RandomUtilities::SharedRandom().Next(1, 3);
+}
+
+void AdManager::ResetRoundsSinceLastReviveOpportunity() {
+    Instance().roundsSinceLastReviveOpportunity = Zub2RandomUtilities::SharedRandom().Next(1, 4);
 }
 
 AdManager& AdManager::Instance() {

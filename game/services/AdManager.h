@@ -21,6 +21,18 @@ public:
     // A revive was offered this round; cleared by the profile's run reset, never saved.
     static inline bool HasSeenReviveThisRound = false;
 
+    // The two countdowns of the current record: rounds until the next earn and revive offer.
+    static std::int32_t RoundsSinceLastEarnOpportunity();
+    static void SetRoundsSinceLastEarnOpportunity(std::int32_t rounds);
+    static std::int32_t RoundsSinceLastReviveOpportunity();
+    static void SetRoundsSinceLastReviveOpportunity(std::int32_t rounds);
+    // Lower the countdown by one, never below 0, and return it.
+    static std::int32_t DecrementRoundsSinceLastEarnOpportunity();
+    static std::int32_t DecrementRoundsSinceLastReviveOpportunity();
+    // Draw a fresh countdown from the shared generator: 1 or 2 rounds to an earn offer, 1 to 3 to a revive.
+    static void ResetRoundsSinceLastEarnOpportunity();
+    static void ResetRoundsSinceLastReviveOpportunity();
+
     // Starts the rewarded-ad flow of that kind. The returned holder runs after a rewarded view; onCancelled
     // runs when the view is closed without a reward. A rewarded revive ends in the profile's revive.
     std::shared_ptr<CallbackHelper> PlayAdForType(KXAdType type, bool earnCoins,

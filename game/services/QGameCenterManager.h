@@ -18,6 +18,8 @@ public:
     static void CheckMissions();
     static void CheckUnlocks();
     static void ReportProgress(std::string_view id, double steps);
+    // This build has no leaderboard: the results screen's report goes nowhere.
+    static void ReportScore() {}
 };
 
 } // namespace game
