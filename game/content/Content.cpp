@@ -6,6 +6,7 @@
 #include "game/content/scenes/SceneBuilders.h"
 
 #include "engine/i18n/Localization.h"
+#include "engine/platform/WebView.h"
 
 #include <filesystem>
 
@@ -17,6 +18,8 @@ void RegisterContent() {
     RegisterPlayerTemplates();
     RegisterPrefabs();
     RegisterScenes();
+    engine::WebView::SetStreamingAssetsFolder(std::filesystem::path(BLOCKCLIMB_SOURCE_DIR) /
+                                              "game/content/StreamingAssets");
 }
 
 void LoadTerms() {
