@@ -2,6 +2,9 @@
 
 namespace game::content {
 
+// The text record of the fallback language names (JSON).
+inline constexpr const char* LanguageNamesResource = "Text/LanguageNames";
+
 // Registers the game's own content with the current app: its scenes, the templates they use and the folder
 // of the pages its web view may show.
 void RegisterContent();
