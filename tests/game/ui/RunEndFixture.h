@@ -27,16 +27,20 @@ protected:
     }
 
     void BuildRunEndScene() {
-        BuildScene("RunEnd", [](engine::Scene&) {
+        BuildScene("RunEnd", [this](engine::Scene&) {
             engine::GameObject::Create("Managers").AddComponent<game::QRoutine>();
             auto& manager = game::content::MakeOverlayManager();
             manager.overlays.push_back(&game::content::MakeConfirmPopup());
             manager.overlays.push_back(&game::content::MakePrizeWheel());
             manager.overlays.push_back(&game::content::MakeResultsScreen());
+            AddToScene();
         });
         ASSERT_TRUE(game::QSpinnerOverlay::instance);
         ASSERT_TRUE(game::QResultsOverlay::instance);
     }
+
+    // What a test needs beside the screens, made with every load of the scene.
+    virtual void AddToScene() {}
 
     static game::QSpinnerOverlay& Wheel() { return *game::QSpinnerOverlay::instance; }
     static game::QResultsOverlay& Results() { return *game::QResultsOverlay::instance; }
