@@ -131,7 +131,8 @@ struct EnvironmentLook {
 
 const std::array<EnvironmentLook, 4>& EnvironmentLooks() {
     static const std::array<EnvironmentLook, 4> looks = {{
-        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.98f, 0.82f, 0.55f, 1},
+        // A pale sky over the sand, so the blocks stand out from it.
+        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.66f, 0.82f, 0.92f, 1},
          {0.88f, 0.62f, 0.4f, 1}, {0.7f, 0.45f, 0.28f, 1}, true},
         {Environment::Forest, {0.35f, 0.6f, 0.3f, 1}, {0.5f, 0.9f, 0.6f, 1}, {0.6f, 0.85f, 0.95f, 1},
          {0.3f, 0.55f, 0.35f, 1}, {0.2f, 0.4f, 0.22f, 1}, false},
@@ -219,7 +220,7 @@ void RegisterBackgroundRecord(const EnvironmentLook& look) {
         });
     }
     record->VignetteSprite = "Environment/" + env + "Vignette";
-    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.35f}, engine::SpriteShape::Rectangle});
+    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.15f}, engine::SpriteShape::Rectangle});
     engine::Resources::Register(BackgroundData::PathFor(look.environment), record);
 }
 
