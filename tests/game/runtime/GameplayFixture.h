@@ -36,6 +36,7 @@ namespace gameplay_test {
 struct Options {
     bool gameManager = true;
     bool lava = true;
+    bool highScoreMarker = false;
 };
 
 class GameplayTest : public support::HeadlessTest {
@@ -88,6 +89,10 @@ protected:
                 manager->LavaObject = &lava->transform().parent()->gameObject();
             }
         }
+        if (options.highScoreMarker) {
+            marker = &game::content::MakeHighScoreBanner();
+            banner = marker->bannerParent;
+        }
         Step();
         if (manager != nullptr) {
             manager->LavaY = -100.0f;
@@ -113,6 +118,9 @@ protected:
     game::QWorldManager* view = nullptr;
     game::QPlayer* player = nullptr;
     game::QLavaBehaviour* lava = nullptr;
+    // The marker may remove itself when it starts; its banner stays.
+    engine::Ref<game::QHighScoreMarker> marker;
+    engine::Ref<engine::Transform> banner;
 };
 
 } // namespace gameplay_test
