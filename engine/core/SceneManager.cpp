@@ -41,7 +41,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 
 void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     GameObject& root = object.transform().root().gameObject();
-    object.app().engine().world.MoveToScene(root, scene);
+    detail::EngineOf(object.app()).world.MoveToScene(root, scene);
 }
 
 Event<Scene&>& SceneManager::SceneLoaded() {
