@@ -131,7 +131,8 @@ struct EnvironmentLook {
 
 const std::array<EnvironmentLook, 4>& EnvironmentLooks() {
     static const std::array<EnvironmentLook, 4> looks = {{
-        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.98f, 0.82f, 0.55f, 1},
+        // A pale sky over the sand, so the blocks stand out from it.
+        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.66f, 0.82f, 0.92f, 1},
          {0.88f, 0.62f, 0.4f, 1}, {0.7f, 0.45f, 0.28f, 1}, true},
         {Environment::Forest, {0.35f, 0.6f, 0.3f, 1}, {0.5f, 0.9f, 0.6f, 1}, {0.6f, 0.85f, 0.95f, 1},
          {0.3f, 0.55f, 0.35f, 1}, {0.2f, 0.4f, 0.22f, 1}, false},
@@ -152,13 +153,15 @@ void RegisterBreakRecord(const EnvironmentLook& look) {
     engine::Resources::Register(EnvBreakPfxData::PathFor(look.environment), record);
 }
 
-// A layer of `tiles` stacked strips that follows the camera by (1 + scalar) of its climb.
+// A layer of `tiles` stacked strips, centred on the layer. The scenery rides with the camera rig, so a
+// layer's scalar is how much of the climb it lags behind.
 engine::GameObject& MakeLayer(engine::Transform& parent, const std::string& name, const std::string& sprite,
                               int tiles, float tileHeight) {
     engine::GameObject& layer = engine::GameObject::Create(name, &parent);
+    const float middle = static_cast<float>(tiles - 1) / 2.0f;
     for (int i = 0; i < tiles; ++i) {
         engine::GameObject& tile = engine::GameObject::Create(engine::Format("{0} {1}", name, i), &layer.transform());
-        tile.transform().SetLocalPosition({0, (static_cast<float>(i) - 1.0f) * tileHeight, 0});
+        tile.transform().SetLocalPosition({0, (static_cast<float>(i) - middle) * tileHeight, 0});
         auto& art = tile.AddComponent<engine::SpriteRenderer>();
         art.SetSprite(sprite);
         art.SetSortingLayerName("Background");
@@ -184,15 +187,14 @@ void RegisterBackgroundRecord(const EnvironmentLook& look) {
         engine::GameObject& farLayer = MakeLayer(root.transform(), "Far", far, 3, kTile);
         engine::GameObject& nearLayer = MakeLayer(root.transform(), "Near", near, 3, kTile);
         nearLayer.transform().SetLocalPosition({-390, 0, 0});
-        ParallaxItem skyItem;
+        ParallaxItem skyItem; // fixed to the view
         skyItem.ObjectToParallax = skyLayer;
-        skyItem.VerticalAxis = {true, -1.0f, -1.0f, false, 0};
         ParallaxItem farItem;
         farItem.ObjectToParallax = farLayer;
-        farItem.VerticalAxis = {true, -0.8f, -1.0f, true, kTile};
+        farItem.VerticalAxis = {true, 0.2f, -1.0f, true, kTile};
         ParallaxItem nearItem;
         nearItem.ObjectToParallax = nearLayer;
-        nearItem.VerticalAxis = {true, -0.3f, -1.0f, true, kTile};
+        nearItem.VerticalAxis = {true, 0.7f, -1.0f, true, kTile};
         nearItem.IsForegroundElement = true;
         controller.parallaxObjects = {skyItem, farItem, nearItem};
         auto& drifter = skyLayer.AddComponent<QCloudDrifter>();
@@ -218,7 +220,7 @@ void RegisterBackgroundRecord(const EnvironmentLook& look) {
         });
     }
     record->VignetteSprite = "Environment/" + env + "Vignette";
-    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.35f}, engine::SpriteShape::Rectangle});
+    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.15f}, engine::SpriteShape::Rectangle});
     engine::Resources::Register(BackgroundData::PathFor(look.environment), record);
 }
 
