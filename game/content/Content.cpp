@@ -1,5 +1,6 @@
 #include "game/content/Content.h"
 
+#include "game/content/InterfaceContent.h"
 #include "game/content/PlayerTemplates.h"
 #include "game/content/WorldContent.h"
 #include "game/content/feedback/FeedbackContent.h"
@@ -40,6 +41,7 @@ void RegisterContent() {
     RegisterWorldContent();
     RegisterFeedbackContent();
     RegisterPlayerTemplates();
+    RegisterInterfaceContent();
     RegisterPrefabs();
     RegisterScenes();
     RegisterLanguageNames();
