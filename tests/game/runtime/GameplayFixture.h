@@ -72,6 +72,9 @@ protected:
                const std::function<void(game::Map&)>& prepare = {}) {
         world.reset();
         game::World::ClearInstance();
+        manager = nullptr;
+        lava = nullptr;
+        marker = nullptr;
         LoadScene("Gameplay Test", [](engine::Scene&) {});
         engine::GameObject& managers = Make("Managers");
         managers.AddComponent<game::QRoutine>();
