@@ -29,7 +29,8 @@ public:
 
     void Start() override {
         const auto pieces = GetComponentsInChildren<engine::Image>();
-        const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(pieces.empty() ? 1 : pieces.size());
+        const float step =
+            2 * std::numbers::pi_v<float> / static_cast<float>(pieces.empty() ? 1 : pieces.size());
         float angle = 0;
         for (engine::Image* piece : pieces) {
             auto& rect = piece->rectTransform();
@@ -40,11 +41,12 @@ public:
             angle += step;
         }
         engine::Ref<engine::GameObject> self = &gameObject();
-        tw::Sequence::Create().AppendInterval(Time).SetTarget(*this).SetIgnoreTimeScale(true).OnComplete([self] {
-            if (self) {
-                engine::Destroy(*self);
-            }
-        });
+        tw::Sequence::Create().AppendInterval(Time).SetTarget(*this).SetIgnoreTimeScale(true).OnComplete(
+            [self] {
+                if (self) {
+                    engine::Destroy(*self);
+                }
+            });
     }
 };
 
@@ -67,7 +69,8 @@ void RegisterBurst(const char* path, const char* name, const char* sprite) {
 void RegisterClip(std::string_view name, double seconds, void (*recipe)(SoundSynth&)) {
     SoundSynth synth(seconds);
     recipe(synth);
-    engine::Resources::Register<engine::AudioClip>("Audio/" + std::string(name), synth.Build(std::string(name)));
+    engine::Resources::Register<engine::AudioClip>("Audio/" + std::string(name),
+                                                   synth.Build(std::string(name)));
 }
 
 void RegisterWheelSounds() {
@@ -93,20 +96,22 @@ void RegisterWheelSounds() {
 void RegisterSprites() {
     using engine::SpriteCatalogue;
     using engine::SpriteShape;
-    SpriteCatalogue::Register(NutIconSprite, {{120, 120}, Color::FromBytes(196, 140, 70), SpriteShape::Circle});
-    SpriteCatalogue::Register("UI/Icons/Star", {{100, 100}, Color::FromBytes(255, 220, 80), SpriteShape::Circle});
+    SpriteCatalogue::Register(NutIconSprite,
+                              {{120, 120}, Color::FromBytes(196, 140, 70), SpriteShape::Circle});
+    SpriteCatalogue::Register("UI/Icons/Star",
+                              {{100, 100}, Color::FromBytes(255, 220, 80), SpriteShape::Circle});
     // Icons share one shape per kind, each tinted by its place in the catalogue so neighbours differ.
     for (int i = 0; i < PlayableCharacterCount; ++i) {
         const float hue = static_cast<float>(i) / PlayableCharacterCount;
-        SpriteCatalogue::Register(CharacterIconSprite(ToString(static_cast<PlayableCharacter>(i))),
-                                  {{140, 160}, Color{0.4f + 0.6f * hue, 0.8f - 0.5f * hue, 0.5f, 1},
-                                   SpriteShape::Rectangle});
+        SpriteCatalogue::Register(
+            CharacterIconSprite(ToString(static_cast<PlayableCharacter>(i))),
+            {{140, 160}, Color{0.4f + 0.6f * hue, 0.8f - 0.5f * hue, 0.5f, 1}, SpriteShape::Rectangle});
     }
     for (int i = 1; i < HatCount; ++i) {
         const float hue = static_cast<float>(i) / HatCount;
-        SpriteCatalogue::Register(HatIconSprite(ToString(static_cast<Hat>(i))),
-                                  {{150, 110}, Color{0.9f - 0.5f * hue, 0.4f + 0.5f * hue, 0.7f, 1},
-                                   SpriteShape::Circle});
+        SpriteCatalogue::Register(
+            HatIconSprite(ToString(static_cast<Hat>(i))),
+            {{150, 110}, Color{0.9f - 0.5f * hue, 0.4f + 0.5f * hue, 0.7f, 1}, SpriteShape::Circle});
     }
 }
 

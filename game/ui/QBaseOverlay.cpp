@@ -99,7 +99,8 @@ void QBaseOverlay::GoToCredits() {
     goToScene("Credits", true);
 }
 
-void QBaseOverlay::goToScene(const std::string& scene, bool showLoadingText, std::function<void()> onFadedOut) {
+void QBaseOverlay::goToScene(const std::string& scene, bool showLoadingText,
+                             std::function<void()> onFadedOut) {
     if (!allowedToClick) {
         return;
     }

@@ -17,7 +17,8 @@ public:
     static constexpr const char* ButtonForwardPath = "Audio/button_forward";
     static constexpr const char* ButtonBackwardPath = "Audio/button_backward";
 
-    // Shared by every interface component and kept across scenes; loaded by the first creation that misses them.
+    // Shared by every interface component and kept across scenes; loaded by the first creation that misses
+    // them.
     static inline engine::AudioClipRef buttonFwd;
     static inline engine::AudioClipRef buttonBkwd;
 

@@ -43,7 +43,8 @@ QGenericConfirmOverlay* QGenericConfirmOverlay::Live() {
         return nullptr;
     }
     if (!popup->header || !popup->body || !popup->confirm || !popup->cancel) {
-        engine::Log::Error("QGenericConfirmOverlay: the popup lacks a text or a button; the request is dropped");
+        engine::Log::Error(
+            "QGenericConfirmOverlay: the popup lacks a text or a button; the request is dropped");
         return nullptr;
     }
     return popup;
@@ -62,7 +63,8 @@ bool QGenericConfirmOverlay::SpawnConfirm(std::string_view header, std::string_v
                                           std::function<void()> onConfirm, std::function<void()> onCancel,
                                           bool localize) {
     QGenericConfirmOverlay* popup = Live();
-    if (popup == nullptr || !popup->Open(header, body, std::move(onConfirm), std::move(onCancel), localize, {})) {
+    if (popup == nullptr ||
+        !popup->Open(header, body, std::move(onConfirm), std::move(onCancel), localize, {})) {
         return false;
     }
     setTextForButton(*popup->confirm, confirmText, localize);
@@ -92,8 +94,8 @@ bool QGenericConfirmOverlay::SpawnErrorNoticeOverlay(std::string_view header, st
 }
 
 bool QGenericConfirmOverlay::Open(std::string_view headerText, std::string_view bodyText,
-                                  std::function<void()> onConfirm, std::function<void()> onCancel, bool localize,
-                                  const std::vector<std::string>& headerParams) {
+                                  std::function<void()> onConfirm, std::function<void()> onCancel,
+                                  bool localize, const std::vector<std::string>& headerParams) {
     // Active from the opening until its close completes, so the close refuses too.
     if (gameObject().activeSelf()) {
         return false;

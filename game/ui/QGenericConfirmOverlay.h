@@ -35,17 +35,19 @@ public:
     // A yes/no question; header and body are terms when localize, else plain texts. headerParams fill the
     // header's parameters "0", "1", ... as they stand.
     static bool SpawnConfirm(std::string_view header, std::string_view body, std::function<void()> onConfirm,
-                             std::function<void()> onCancel, bool localize, std::vector<std::string> headerParams = {});
+                             std::function<void()> onCancel, bool localize,
+                             std::vector<std::string> headerParams = {});
     // A question with its own button labels.
     static bool SpawnConfirm(std::string_view header, std::string_view body, std::string_view confirmText,
                              std::string_view cancelText, std::function<void()> onConfirm,
                              std::function<void()> onCancel, bool localize);
     // A notice whose one button runs onClose; the back key closes it without running it.
-    static bool SpawnNoticeOverlay(std::string_view header, std::string_view body, std::function<void()> onClose,
-                                   bool localize);
+    static bool SpawnNoticeOverlay(std::string_view header, std::string_view body,
+                                   std::function<void()> onClose, bool localize);
     // A notice whose one button and the back key both run onClose.
-    static bool SpawnErrorNoticeOverlay(std::string_view header, std::string_view body, std::function<void()> onClose,
-                                        bool localize, std::vector<std::string> headerParams = {});
+    static bool SpawnErrorNoticeOverlay(std::string_view header, std::string_view body,
+                                        std::function<void()> onClose, bool localize,
+                                        std::vector<std::string> headerParams = {});
 
     void Awake() override;
     void Start() override;

@@ -8,7 +8,8 @@
 
 namespace game {
 
-// Wakes the scene's screens, which lie inactive in the scene, so their creation hooks publish their instances.
+// Wakes the scene's screens, which lie inactive in the scene, so their creation hooks publish their
+// instances.
 class QOverlayManager : public engine::Component {
 public:
     std::vector<engine::Ref<QBaseOverlay>> overlays;

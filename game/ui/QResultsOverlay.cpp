@@ -360,7 +360,8 @@ void QResultsOverlay::NewBestFlourish() {
 }
 
 bool QResultsOverlay::CanBuySpin() const {
-    return SomethingLeftToWin() && PlayerManager::Instance().CoinCount >= static_cast<std::uint32_t>(BuySpinCost);
+    return SomethingLeftToWin() &&
+           PlayerManager::Instance().CoinCount >= static_cast<std::uint32_t>(BuySpinCost);
 }
 
 void QResultsOverlay::updateBuySpinButtonState() {
@@ -373,8 +374,8 @@ void QResultsOverlay::updateBuySpinButtonState() {
 }
 
 void QResultsOverlay::NoticeWhyNoSpin() {
-    QGenericConfirmOverlay::SpawnNoticeOverlay(SomethingLeftToWin() ? "Popup/NotEnoughMoney" : "Popup/StoreEmpty",
-                                               "", {}, true);
+    QGenericConfirmOverlay::SpawnNoticeOverlay(
+        SomethingLeftToWin() ? "Popup/NotEnoughMoney" : "Popup/StoreEmpty", "", {}, true);
 }
 
 void QResultsOverlay::BuySpin() {
@@ -484,7 +485,8 @@ void QResultsOverlay::Back() {
 // The pause listener is active all run and does not count, or the key would never work here.
 bool QResultsOverlay::OnlyActiveScreen(const QBaseOverlay& screen) {
     for (const QBaseOverlay* other : engine::GameObject::FindObjectsOfType<QBaseOverlay>()) {
-        if (other == &screen || !other->isActiveAndEnabled() || dynamic_cast<const QPauseListener*>(other) != nullptr) {
+        if (other == &screen || !other->isActiveAndEnabled() ||
+            dynamic_cast<const QPauseListener*>(other) != nullptr) {
             continue;
         }
         return false;

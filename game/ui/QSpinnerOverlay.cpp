@@ -31,16 +31,26 @@ constexpr float TopHalfWidth = 22.5f;
 
 int CoinsOf(Item reward) {
     switch (reward) {
-    case Item::Coin5: return 5;
-    case Item::Coin10: return 10;
-    case Item::Coin15: return 15;
-    case Item::Coin25: return 25;
-    case Item::Coin50: return 50;
-    case Item::Coin75: return 75;
-    case Item::Coin100: return 100;
-    case Item::Coin150: return 150;
-    case Item::Coin200: return 200;
-    default: return 0;
+    case Item::Coin5:
+        return 5;
+    case Item::Coin10:
+        return 10;
+    case Item::Coin15:
+        return 15;
+    case Item::Coin25:
+        return 25;
+    case Item::Coin50:
+        return 50;
+    case Item::Coin75:
+        return 75;
+    case Item::Coin100:
+        return 100;
+    case Item::Coin150:
+        return 150;
+    case Item::Coin200:
+        return 200;
+    default:
+        return 0;
     }
 }
 
@@ -48,8 +58,8 @@ int CoinsOf(Item reward) {
 const std::string* IconNamed(const std::vector<std::string>& icons, std::string_view name) {
     for (const std::string& icon : icons) {
         const auto slash = icon.find_last_of('/');
-        const std::string_view own = slash == std::string::npos ? std::string_view(icon)
-                                                                : std::string_view(icon).substr(slash + 1);
+        const std::string_view own =
+            slash == std::string::npos ? std::string_view(icon) : std::string_view(icon).substr(slash + 1);
         if (own == name) {
             return &icon;
         }
@@ -88,7 +98,8 @@ void QSpinnerOverlay::Launch(SpinnerType type) {
         return;
     }
     // Its table holds only hats and characters; with neither left the locked pick would have nothing to give.
-    if (type == SpinnerType::Buy && !SpinnerRewards::AnyHatsRemaining() && !SpinnerRewards::AnyCharactersRemaining()) {
+    if (type == SpinnerType::Buy && !SpinnerRewards::AnyHatsRemaining() &&
+        !SpinnerRewards::AnyCharactersRemaining()) {
         engine::Log::Error("QSpinnerOverlay: a bought spin with nothing left to win; the wheel stays closed");
         return;
     }
@@ -131,12 +142,18 @@ void QSpinnerOverlay::Open(SpinnerType type) {
 
 const QSpinnerOverlay::TemplateRef& QSpinnerOverlay::TemplateFor(Item reward) const {
     switch (reward) {
-    case Item::Coin200: return maxNutsSection;
-    case Item::Hat: return hatSection;
-    case Item::Character: return charSection;
-    case Item::SpinAgain: return spinAgainSection;
-    case Item::Revive: return reviveSection;
-    default: return defaultSection;
+    case Item::Coin200:
+        return maxNutsSection;
+    case Item::Hat:
+        return hatSection;
+    case Item::Character:
+        return charSection;
+    case Item::SpinAgain:
+        return spinAgainSection;
+    case Item::Revive:
+        return reviveSection;
+    default:
+        return defaultSection;
     }
 }
 
@@ -148,8 +165,9 @@ void QSpinnerOverlay::LayOutRewards() {
         auto& slot = sectionInstances[static_cast<std::size_t>(i)];
         slot = nullptr;
         if (!source || !parentToSpin) {
-            engine::Log::Error(engine::Format("QSpinnerOverlay: no section template for reward {0}; the section is empty",
-                                              static_cast<int>(reward)));
+            engine::Log::Error(
+                engine::Format("QSpinnerOverlay: no section template for reward {0}; the section is empty",
+                               static_cast<int>(reward)));
             continue;
         }
         engine::GameObject& copy = engine::Instantiate(*source, parentToSpin.Get());
@@ -174,7 +192,8 @@ void QSpinnerOverlay::FillSection(QSpinnerItem& section, Item reward) {
     switch (reward) {
     case Item::Character: {
         const PlayableCharacter character = SpinnerRewards::GetRandomLockedCharacter();
-        if (const ShopItem* entry = ShopItemInventory::GetCharacter(character); entry != nullptr && section.Text) {
+        if (const ShopItem* entry = ShopItemInventory::GetCharacter(character);
+            entry != nullptr && section.Text) {
             ShowTerm(*section.Text, entry->Name);
         }
         showIcon(characterIcons, ToString(character));
@@ -228,7 +247,9 @@ void QSpinnerOverlay::Entrance() {
     if (mainRT) {
         mainRtOGPos = mainRT->anchoredPosition();
         mainRT->SetAnchoredPosition({mainRtOGPos.x, EntranceY});
-        tw::DOAnchorPosY(*mainRT, mainRtOGPos.y, SlideTime).SetEase(tw::Ease::OutBounce).SetIgnoreTimeScale(true);
+        tw::DOAnchorPosY(*mainRT, mainRtOGPos.y, SlideTime)
+            .SetEase(tw::Ease::OutBounce)
+            .SetIgnoreTimeScale(true);
     }
     if (bg) {
         bg->SetColor(Clear(bgColor));
@@ -270,7 +291,10 @@ void QSpinnerOverlay::Spin() {
         });
     }
     if (callToAction) {
-        tw::DOAnchorPosY(*callToAction, -1300.0f, 0.4f).SetRelative().SetEase(tw::Ease::InBack).SetIgnoreTimeScale(true);
+        tw::DOAnchorPosY(*callToAction, -1300.0f, 0.4f)
+            .SetRelative()
+            .SetEase(tw::Ease::InBack)
+            .SetIgnoreTimeScale(true);
     }
     if (centerParent) {
         centerParent->gameObject().SetActive(true);
@@ -297,7 +321,8 @@ void QSpinnerOverlay::Spin() {
                         if (!self || !self->parentToSpin) {
                             return;
                         }
-                        tw::DOLocalRotate(*self->parentToSpin, start + 13.0f - turn, 0.5f, tw::RotateMode::Beyond360)
+                        tw::DOLocalRotate(*self->parentToSpin, start + 13.0f - turn, 0.5f,
+                                          tw::RotateMode::Beyond360)
                             .SetEase(tw::Ease::OutElastic)
                             .OnUpdate(update)
                             .OnComplete([self] {
@@ -375,8 +400,9 @@ void QSpinnerOverlay::ShowResult() {
             PlayClip(mediumRewardSfx);
         } else if (winner->IsCoin) {
             PlayerManager::AddCoins(static_cast<std::uint32_t>(winner->coinCount));
-            PlayClip(winner->coinCount >= 200 ? bigRewardSfx
-                                              : winner->coinCount >= 100 ? mediumRewardSfx : smallRewardSfx);
+            PlayClip(winner->coinCount >= 200   ? bigRewardSfx
+                     : winner->coinCount >= 100 ? mediumRewardSfx
+                                                : smallRewardSfx);
             Burst(nutBurstPfx);
         }
     }

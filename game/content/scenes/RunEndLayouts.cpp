@@ -48,8 +48,8 @@ engine::Image& MakeImage(const std::string& name, engine::Transform& parent, flo
     return image;
 }
 
-engine::Text& MakeText(const std::string& name, engine::Transform& parent, const std::string& term, float x, float y,
-                       float width, float height, float size, const Color& color) {
+engine::Text& MakeText(const std::string& name, engine::Transform& parent, const std::string& term, float x,
+                       float y, float width, float height, float size, const Color& color) {
     engine::Text& text = MakeTermText(name, parent, term, size);
     Place(text.gameObject(), x, y, width, height);
     text.SetColor(color);
@@ -76,7 +76,8 @@ std::shared_ptr<const engine::Template> SectionTemplate(const std::string& name,
         item.OutlineImage = &MakeImage("Outline", root.transform(), 0, 215, 300, 430, Color::White());
         MakeImage("Face", root.transform(), 0, 215, 270, 400, face);
         item.IconImage = &MakeImage("Icon", root.transform(), 0, 330, 140, 140, Color::White());
-        item.Text = &MakeText("Label", root.transform(), "-", 0, 200, 260, 90, 40, Color::FromBytes(40, 30, 20));
+        item.Text =
+            &MakeText("Label", root.transform(), "-", 0, 200, 260, 90, 40, Color::FromBytes(40, 30, 20));
     };
     auto source = std::make_shared<engine::Template>(name, builder);
     source->SetActive(false);
@@ -101,7 +102,9 @@ void FillWheelTemplates(QSpinnerOverlay& wheel) {
     }
     wheel.unselectedOutlineColor = Color::FromBytes(120, 100, 80);
     wheel.selectedOutlineColor = Color::FromBytes(255, 250, 120);
-    const auto clip = [](const char* name) { return engine::Resources::Load<engine::AudioClip>(std::string("Audio/") + name); };
+    const auto clip = [](const char* name) {
+        return engine::Resources::Load<engine::AudioClip>(std::string("Audio/") + name);
+    };
     wheel.spinnerStartSfx = clip("spinnerStart");
     wheel.spinnerTickSfx = clip("spinnerTick");
     wheel.smallRewardSfx = clip("rewardSmall");
@@ -126,31 +129,36 @@ engine::Button& MakeRoundButton(const std::string& name, engine::Transform& pare
 QSpinnerOverlay& MakePrizeWheel() {
     engine::GameObject& root = MakeScreenCanvas("Prize Wheel", WheelOrder);
     auto& wheel = root.AddComponent<QSpinnerOverlay>();
-    engine::Image& dim = MakeFullScreenImage("Background", root.transform(), Color{0.02f, 0.02f, 0.08f, 0.75f});
+    engine::Image& dim =
+        MakeFullScreenImage("Background", root.transform(), Color{0.02f, 0.02f, 0.08f, 0.75f});
     dim.SetRaycastTarget(true); // the run beneath takes no touches while the wheel is up
     engine::GameObject& panel = engine::GameObject::Create("Wheel Panel", &root.transform());
     engine::RectTransform& panelRect = Place(panel, 0, 0, 1000, 1400);
 
     constexpr float WheelY = 120;
-    engine::Image& disc = MakeImage("Wheel", panel.transform(), 0, WheelY, 900, 900, Color::FromBytes(90, 60, 40));
+    engine::Image& disc =
+        MakeImage("Wheel", panel.transform(), 0, WheelY, 900, 900, Color::FromBytes(90, 60, 40));
     MakeImage("Pointer", panel.transform(), 0, WheelY + 500, 80, 110, Color::FromBytes(230, 60, 60));
 
     engine::GameObject& centre = engine::GameObject::Create("Center Display", &panel.transform());
     Place(centre, 0, WheelY, 320, 320);
     auto& display = centre.AddComponent<QSpinnerItem>();
     display.RectTransform = &engine::EnsureRectTransform(centre);
-    display.OutlineImage = &MakeImage("Backing", centre.transform(), 0, 0, 320, 320, Color::FromBytes(255, 250, 230));
+    display.OutlineImage =
+        &MakeImage("Backing", centre.transform(), 0, 0, 320, 320, Color::FromBytes(255, 250, 230));
     display.IconImage = &MakeImage("Icon", centre.transform(), 0, 40, 140, 140, Color::White());
-    display.Text = &MakeText("Label", centre.transform(), "-", 0, -90, 300, 80, 44, Color::FromBytes(40, 30, 20));
+    display.Text =
+        &MakeText("Label", centre.transform(), "-", 0, -90, 300, 80, 44, Color::FromBytes(40, 30, 20));
     centre.SetActive(false);
 
     engine::GameObject& group = engine::GameObject::Create("Spin Group", &panel.transform());
     engine::RectTransform& groupRect = Place(group, 0, WheelY, 260, 260);
     MakeRoundButton("Spin", group.transform(), 240, Call(wheel, &QSpinnerOverlay::Spin));
-    MakeText("Spin Label", group.transform(), "Popup/Spinner_Spin", 0, 0, 240, 100, 52, Color::FromBytes(40, 30, 20));
+    MakeText("Spin Label", group.transform(), "Popup/Spinner_Spin", 0, 0, 240, 100, 52,
+             Color::FromBytes(40, 30, 20));
 
-    engine::Text& prompt = MakeText("Tap To Spin", root.transform(), "Popup/Spinner_TapToSpin", 0, -720, 900, 140, 64,
-                                    Color::White());
+    engine::Text& prompt = MakeText("Tap To Spin", root.transform(), "Popup/Spinner_TapToSpin", 0, -720, 900,
+                                    140, 64, Color::White());
 
     engine::GameObject& anywhere = engine::GameObject::Create("Spin Anywhere", &root.transform());
     engine::RectTransform& anywhereRect = engine::EnsureRectTransform(anywhere);
@@ -184,8 +192,9 @@ engine::AnimatorClip Breathing() {
             }};
 }
 
-engine::RectTransform& MakeExitButton(const std::string& name, engine::Transform& parent, const std::string& term,
-                                      float x, float y, std::function<void()> onClick) {
+engine::RectTransform& MakeExitButton(const std::string& name, engine::Transform& parent,
+                                      const std::string& term, float x, float y,
+                                      std::function<void()> onClick) {
     engine::Button& button = MakeButton(name, parent, term, x, y, std::move(onClick));
     auto& animator = button.gameObject().AddComponent<engine::Animator>();
     animator.SetIdleClip(Breathing());
@@ -213,13 +222,15 @@ engine::RectTransform& MakeTotalPanel(const std::string& name, engine::Transform
 QResultsOverlay& MakeResultsScreen() {
     engine::GameObject& root = MakeScreenCanvas("Results", ResultsOrder);
     auto& results = root.AddComponent<QResultsOverlay>();
-    engine::Image& dim = MakeFullScreenImage("Background", root.transform(), Color{0.05f, 0.05f, 0.12f, 0.92f});
+    engine::Image& dim =
+        MakeFullScreenImage("Background", root.transform(), Color{0.05f, 0.05f, 0.12f, 0.92f});
     engine::GameObject& panel = engine::GameObject::Create("Results Panel", &root.transform());
     engine::RectTransform& panelRect = Place(panel, 0, 0, 1000, 1700);
     engine::Transform& p = panel.transform();
 
     MakeText("Heading", p, "Results/Title", 0, 720, 900, 130, 80, Color::White());
-    engine::Text& score = MakeText("Score", p, "Results/Score", 0, 480, 900, 220, 180, Color::FromBytes(255, 230, 120));
+    engine::Text& score =
+        MakeText("Score", p, "Results/Score", 0, 480, 900, 220, 180, Color::FromBytes(255, 230, 120));
     engine::Text& best = MakeText("Best Score", p, "Results/Best", 0, 300, 900, 100, 56, Color::White());
     results.scoreText = &score;
     results.bestScoreText = &best;
@@ -228,25 +239,31 @@ QResultsOverlay& MakeResultsScreen() {
     results.nutGroup = &MakeTotalPanel("Nut Group", p, 150, NutIconSprite, "Results/Nuts");
     results.starGroup = &MakeTotalPanel("Star Group", p, 10, "UI/Icons/Star", "Results/Stars");
 
-    engine::Button& buy = MakeButton("Buy Spin", p, "Results/BuySpin", -250, -190, Call(results, &QResultsOverlay::BuySpin));
+    engine::Button& buy =
+        MakeButton("Buy Spin", p, "Results/BuySpin", -250, -190, Call(results, &QResultsOverlay::BuySpin));
     Place(buy.gameObject(), -250, -190, 440, 150);
     engine::Text& price = MakeTermText("Price", buy.transform(), "450", 36, false);
     Place(price.gameObject(), 0, -50, 400, 50);
     results.buySpinButton = &buy;
     results.buySpinText = &price;
     results.buySpinDisabledOverlay = &MakeCover("Buy Spin Cover", buy.transform());
-    engine::Button& earn = MakeButton("Earn Spin", p, "Results/EarnSpin", 250, -190, Call(results, &QResultsOverlay::EarnSpin));
+    engine::Button& earn =
+        MakeButton("Earn Spin", p, "Results/EarnSpin", 250, -190, Call(results, &QResultsOverlay::EarnSpin));
     Place(earn.gameObject(), 250, -190, 440, 150);
     results.earnSpinButton = &earn;
     results.earnSpinDisabledOverlay = &MakeCover("Earn Spin Cover", earn.transform());
 
-    results.replayButton = &MakeExitButton("Replay", p, "Menus/Replay", 0, -420, Call(results, &QResultsOverlay::Restart));
-    results.hubButton = &MakeExitButton("Hub", p, "Menus/Hub", -270, -620, Call(results, &QResultsOverlay::Continue));
-    results.titleButton = &MakeExitButton("Title", p, "Menus/Back", 270, -620, Call(results, &QResultsOverlay::Back));
+    results.replayButton =
+        &MakeExitButton("Replay", p, "Menus/Replay", 0, -420, Call(results, &QResultsOverlay::Restart));
+    results.hubButton =
+        &MakeExitButton("Hub", p, "Menus/Hub", -270, -620, Call(results, &QResultsOverlay::Continue));
+    results.titleButton =
+        &MakeExitButton("Title", p, "Menus/Back", 270, -620, Call(results, &QResultsOverlay::Back));
     Place(results.replayButton->gameObject(), 0, -420, 600, 160);
     Place(results.hubButton->gameObject(), -270, -620, 440, 150);
     Place(results.titleButton->gameObject(), 270, -620, 440, 150);
-    results.shopNotif = &MakeImage("Shop Badge", p, -80, -560, 70, 70, Color::FromBytes(235, 50, 50)).rectTransform();
+    results.shopNotif =
+        &MakeImage("Shop Badge", p, -80, -560, 70, 70, Color::FromBytes(235, 50, 50)).rectTransform();
 
     results.bg = &dim;
     results.container = &panelRect;

@@ -93,23 +93,25 @@ TEST_P(PopupAnswerTest, EachInputRunsItsPathOnceWithItsSoundAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Popup, PopupAnswerTest,
-    testing::Values(AnswerCase{"QuestionConfirm", Kind::Question, Input::Confirm, {"confirm"}, "button_forward"},
-                    AnswerCase{"QuestionCancel", Kind::Question, Input::Cancel, {"cancel"}, "button_backward"},
-                    AnswerCase{"QuestionBackKey", Kind::Question, Input::BackKey, {"cancel"}, "button_backward"},
-                    AnswerCase{"QuestionDoubleTap", Kind::Question, Input::DoubleTap, {"confirm"}, "button_forward"},
-                    AnswerCase{"NoticeOk", Kind::Notice, Input::Confirm, {"close"}, "button_forward"},
-                    // The notice's action sits on the confirm path, which the back key does not take.
-                    AnswerCase{"NoticeBackKey", Kind::Notice, Input::BackKey, {}, "button_backward"},
-                    AnswerCase{"NoticeDoubleTap", Kind::Notice, Input::DoubleTap, {"close"}, "button_forward"},
-                    AnswerCase{"ErrorOk", Kind::ErrorNotice, Input::Cancel, {"close"}, "button_backward"},
-                    AnswerCase{"ErrorBackKey", Kind::ErrorNotice, Input::BackKey, {"close"}, "button_backward"},
-                    AnswerCase{"ErrorDoubleTap", Kind::ErrorNotice, Input::DoubleTap, {"close"}, "button_backward"}),
+    testing::Values(
+        AnswerCase{"QuestionConfirm", Kind::Question, Input::Confirm, {"confirm"}, "button_forward"},
+        AnswerCase{"QuestionCancel", Kind::Question, Input::Cancel, {"cancel"}, "button_backward"},
+        AnswerCase{"QuestionBackKey", Kind::Question, Input::BackKey, {"cancel"}, "button_backward"},
+        AnswerCase{"QuestionDoubleTap", Kind::Question, Input::DoubleTap, {"confirm"}, "button_forward"},
+        AnswerCase{"NoticeOk", Kind::Notice, Input::Confirm, {"close"}, "button_forward"},
+        // The notice's action sits on the confirm path, which the back key does not take.
+        AnswerCase{"NoticeBackKey", Kind::Notice, Input::BackKey, {}, "button_backward"},
+        AnswerCase{"NoticeDoubleTap", Kind::Notice, Input::DoubleTap, {"close"}, "button_forward"},
+        AnswerCase{"ErrorOk", Kind::ErrorNotice, Input::Cancel, {"close"}, "button_backward"},
+        AnswerCase{"ErrorBackKey", Kind::ErrorNotice, Input::BackKey, {"close"}, "button_backward"},
+        AnswerCase{"ErrorDoubleTap", Kind::ErrorNotice, Input::DoubleTap, {"close"}, "button_backward"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfirmPopupTest, ARequestIsRefusedWhileShowingAndClosingAndFromInsideAnAction) {
     bool nestedOpened = true;
     ASSERT_TRUE(QGenericConfirmOverlay::SpawnConfirm(
-        "Q", "", [&] { nestedOpened = QGenericConfirmOverlay::SpawnNoticeOverlay("N", "", Note("nested"), false); },
+        "Q", "",
+        [&] { nestedOpened = QGenericConfirmOverlay::SpawnNoticeOverlay("N", "", Note("nested"), false); },
         {}, false));
     EXPECT_FALSE(QGenericConfirmOverlay::SpawnConfirm("Again", "", Note("dropped"), Note("dropped"), false));
     StepRealSeconds(0.2f);
@@ -157,7 +159,8 @@ TEST_F(ConfirmPopupTest, ALocalizedQuestionFillsItsHeaderParameterAndShowsAnEmpt
     EXPECT_EQ(Label(*Popup().cancel), "No");
     PressBack();
     StepRealSeconds(0.3f);
-    ASSERT_TRUE(QGenericConfirmOverlay::SpawnErrorNoticeOverlay("Popup/KeyNotEnoughNuts", "", {}, true, {"50"}));
+    ASSERT_TRUE(
+        QGenericConfirmOverlay::SpawnErrorNoticeOverlay("Popup/KeyNotEnoughNuts", "", {}, true, {"50"}));
     EXPECT_EQ(Popup().header->text(), "The key costs 50 nuts.");
     EXPECT_EQ(Label(*Popup().cancel), "OK");
 }

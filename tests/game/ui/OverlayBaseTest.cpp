@@ -1,5 +1,5 @@
-#include "engine/render/Camera.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/content/scenes/SceneBuilders.h"
@@ -75,7 +75,8 @@ TEST_F(OverlayBaseTest, CreationTakesTheRestingLookAndArmsTheScreen) {
     EXPECT_TRUE(screen.allowedToClick);
     EXPECT_TRUE(screen.canCallEscape);
     // No "UICamera" object: the canvas draws over everything.
-    EXPECT_EQ(screen.GetComponent<engine::Canvas>()->renderMode(), engine::CanvasRenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(screen.GetComponent<engine::Canvas>()->renderMode(),
+              engine::CanvasRenderMode::ScreenSpaceOverlay);
 }
 
 TEST_F(OverlayBaseTest, ACanvasIsBoundToTheInterfaceCameraUnlessTheScreenKeepsItsOwn) {
@@ -130,8 +131,9 @@ TEST_F(OverlayBaseTest, EachSceneChangeNamesItsSceneAndRunsTheFadedOutActionWhen
         void (QBaseOverlay::*go)();
         const char* scene;
     };
-    for (const Case& c : {Case{&QBaseOverlay::GoToTitle, "Title"}, Case{&QBaseOverlay::GoToGameplay, "Gameplay"},
-                          Case{&QBaseOverlay::GoToHub, "Hub"}, Case{&QBaseOverlay::GoToCredits, "Credits"}}) {
+    for (const Case& c :
+         {Case{&QBaseOverlay::GoToTitle, "Title"}, Case{&QBaseOverlay::GoToGameplay, "Gameplay"},
+          Case{&QBaseOverlay::GoToHub, "Hub"}, Case{&QBaseOverlay::GoToCredits, "Credits"}}) {
         SCOPED_TRACE(c.scene);
         game::QEmptySceneGarbageCollector::loading = false;
         auto& screen = MakeScreen();
@@ -194,7 +196,9 @@ TEST_P(OverlayPopTest, PopInAndOutEndOnRealTimeAtEngineTimeScaleZero) {
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayPopTest,
                          testing::Values(PopCase{"Whole", true, true}, PopCase{"NoBackground", false, true},
                                          PopCase{"NoPanel", true, false}, PopCase{"Bare", false, false}),
-                         [](const testing::TestParamInfo<PopCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PopCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(OverlayBaseTest, ButtonSoundsPlayAtHalfVolumeAndAnUnusedSoundIsRefused) {
     MakeScreen();
@@ -239,7 +243,8 @@ TEST_F(OverlayBaseTest, TheOverlayManagerWakesItsScreensInListOrder) {
     });
     EXPECT_TRUE(journal.empty());
     Step();
-    EXPECT_EQ(journal, (support::Journal{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(journal,
+              (support::Journal{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"}));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST(PrizeWheelTable, TheTableFollowsTheReasonAndTheRunScore) {
 }
 
 TEST(PrizeWheelTable, TheTopReachesFromThreeThirtySevenAndAHalfToTwentyTwoAndAHalf) {
-    const std::pair<float, bool> cases[] = {{337.4f, false}, {337.5f, true}, {0.0f, true},    {22.49f, true},
+    const std::pair<float, bool> cases[] = {{337.4f, false}, {337.5f, true}, {0.0f, true},   {22.49f, true},
                                             {22.5f, false},  {-22.0f, true}, {742.0f, true}, {180.0f, false}};
     for (const auto& [angle, top] : cases) {
         EXPECT_EQ(QSpinnerOverlay::IsAtTop(angle), top) << angle;
@@ -79,15 +79,18 @@ TEST_F(PrizeWheelTest, EachOpeningLaysEightFreshSectionsFromTheirTemplates) {
             EXPECT_TRUE(section->gameObject().activeSelf());
             const std::string& made = TemplateOf(*section);
             if (section->IsCoin) {
-                EXPECT_EQ(made, section->coinCount == 200 ? "Big Coin Section(Clone)" : "Coin Section(Clone)");
+                EXPECT_EQ(made,
+                          section->coinCount == 200 ? "Big Coin Section(Clone)" : "Coin Section(Clone)");
                 EXPECT_EQ(section->Text->text(), std::to_string(section->coinCount));
             } else if (section->IsCharacter) {
                 EXPECT_EQ(made, "Character Section(Clone)");
                 EXPECT_FALSE(PlayerManager::IsCharacterUnlocked(section->pc));
-                EXPECT_EQ(section->IconImage->sprite(), game::content::CharacterIconSprite(game::ToString(section->pc)));
+                EXPECT_EQ(section->IconImage->sprite(),
+                          game::content::CharacterIconSprite(game::ToString(section->pc)));
             } else if (section->IsHat) {
                 EXPECT_EQ(made, "Hat Section(Clone)");
-                EXPECT_EQ(section->IconImage->sprite(), game::content::HatIconSprite(game::ToString(section->hat)));
+                EXPECT_EQ(section->IconImage->sprite(),
+                          game::content::HatIconSprite(game::ToString(section->hat)));
             } else if (section->IsRevive) {
                 EXPECT_EQ(made, "Revive Section(Clone)");
             } else {
@@ -128,11 +131,12 @@ TEST_P(WheelRewardTest, ACoinResultPaysAndPlaysItsClipByTheAmount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, WheelRewardTest,
-    testing::Values(RewardCase{"Coins75", [](game::QSpinnerItem& s) { s.SetCoin(75); }, "rewardSmall", 75},
-                    RewardCase{"Coins100", [](game::QSpinnerItem& s) { s.SetCoin(100); }, "rewardMedium", 100},
-                    RewardCase{"Coins150", [](game::QSpinnerItem& s) { s.SetCoin(150); }, "rewardMedium", 150},
-                    RewardCase{"Coins200", [](game::QSpinnerItem& s) { s.SetCoin(200); }, "rewardBig", 200},
-                    RewardCase{"Revive", [](game::QSpinnerItem& s) { s.SetRevive(); }, "rewardBig", 0}),
+    testing::Values(
+        RewardCase{"Coins75", [](game::QSpinnerItem& s) { s.SetCoin(75); }, "rewardSmall", 75},
+        RewardCase{"Coins100", [](game::QSpinnerItem& s) { s.SetCoin(100); }, "rewardMedium", 100},
+        RewardCase{"Coins150", [](game::QSpinnerItem& s) { s.SetCoin(150); }, "rewardMedium", 150},
+        RewardCase{"Coins200", [](game::QSpinnerItem& s) { s.SetCoin(200); }, "rewardBig", 200},
+        RewardCase{"Revive", [](game::QSpinnerItem& s) { s.SetRevive(); }, "rewardBig", 0}),
     [](const testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrizeWheelTest, AnEndOfRunWheelOpensTheResultsAfterItsExit) {

@@ -1,9 +1,9 @@
 #include "engine/i18n/Localize.h"
-#include "engine/ui/Text.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/RewardedAdSdk.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Text.h"
 #include "game/feedback/QZubAudioManager.h"
 #include "game/framework/QPauseListener.h"
 #include "game/progression/PlayerManager.h"
@@ -70,12 +70,8 @@ protected:
         StepRealSeconds(UntilPresentation - 0.5f + Presentation);
     }
 
-    static std::string ScoreShown() {
-        return Results().scoreParams->GetParameterValue("0").value_or("?");
-    }
-    static std::string BestShown() {
-        return Results().bestScoreParams->GetParameterValue("0").value_or("?");
-    }
+    static std::string ScoreShown() { return Results().scoreParams->GetParameterValue("0").value_or("?"); }
+    static std::string BestShown() { return Results().bestScoreParams->GetParameterValue("0").value_or("?"); }
     static bool ResultsMusicPlaying() {
         auto handle = game::QAudioManager::GetMusic(game::QZubAudioManager::resultsChannel);
         auto* single = dynamic_cast<game::QAudioManager::SingleSourceAudioWrapper*>(handle.get());
@@ -88,7 +84,8 @@ protected:
 };
 
 TEST_F(ResultsScreenTest, TheCountUpTakesATenthPerTenRowsBelowTwentyElseOneSecond) {
-    const std::pair<std::uint32_t, float> cases[] = {{0, 0}, {7, 0}, {9, 0}, {10, 1}, {15, 1}, {19, 1}, {20, 1}, {250, 1}};
+    const std::pair<std::uint32_t, float> cases[] = {{0, 0},  {7, 0},  {9, 0},  {10, 1},
+                                                     {15, 1}, {19, 1}, {20, 1}, {250, 1}};
     for (const auto& [score, seconds] : cases) {
         EXPECT_FLOAT_EQ(QResultsOverlay::CountUpDuration(score), seconds) << score;
     }
@@ -197,8 +194,7 @@ TEST_F(ResultsScreenTest, TheEarnOfferComesEveryThirdScreenOnlineAndNeverOffline
     EXPECT_EQ(AdManager::RoundsSinceLastEarnOpportunity(), 0);
     ASSERT_TRUE(Tap("Earn Spin"));
     EXPECT_TRUE(PopupShowing());
-    EXPECT_EQ(PopupTerm(),
-              "Popup/SpinnerDisabled");
+    EXPECT_EQ(PopupTerm(), "Popup/SpinnerDisabled");
 }
 
 struct BadgeCase {
@@ -239,36 +235,38 @@ TEST_P(ResultsBadgeTest, TheBadgeShowsWhenSomethingCanBeHad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultsBadgeTest,
-    testing::Values(
-        BadgeCase{"NothingToHave", [] { OwnTheShops(); }, false},
-        BadgeCase{"AffordableCharacter",
-                  [] {
-                      const auto& item = FirstLocked(game::ShopItemInventory::Characters(), false);
-                      OwnTheShops();
-                      PlayerManager::Instance().UnlockedCharacters.Set(
-                          static_cast<int>(std::get<game::PlayableCharacter>(item.MetaData)), false);
-                      PlayerManager::Instance().CoinCount = static_cast<std::uint32_t>(item.Cost);
-                  },
-                  true},
-        BadgeCase{"LockedCharacterWithoutItsTreasure",
-                  [] {
-                      const auto& item = FirstLocked(game::ShopItemInventory::Characters(), true);
-                      OwnTheShops();
-                      PlayerManager::Instance().UnlockedCharacters.Set(
-                          static_cast<int>(std::get<game::PlayableCharacter>(item.MetaData)), false);
-                      PlayerManager::Instance().CoinCount = 100000;
-                  },
-                  false},
-        BadgeCase{"LockedHatWithItsTreasure",
-                  [] {
-                      const auto& item = FirstLocked(game::ShopItemInventory::Hats(), true);
-                      OwnTheShops();
-                      PlayerManager::ForceUnlockTreasure(game::Treasure::ChestOHats);
-                      PlayerManager::Instance().UnlockedHats.Set(static_cast<int>(std::get<game::Hat>(item.MetaData)),
-                                                                 false);
-                      PlayerManager::Instance().CoinCount = static_cast<std::uint32_t>(item.Cost);
-                  },
-                  true}),
+    testing::Values(BadgeCase{"NothingToHave", [] { OwnTheShops(); }, false},
+                    BadgeCase{"AffordableCharacter",
+                              [] {
+                                  const auto& item =
+                                      FirstLocked(game::ShopItemInventory::Characters(), false);
+                                  OwnTheShops();
+                                  PlayerManager::Instance().UnlockedCharacters.Set(
+                                      static_cast<int>(std::get<game::PlayableCharacter>(item.MetaData)),
+                                      false);
+                                  PlayerManager::Instance().CoinCount = static_cast<std::uint32_t>(item.Cost);
+                              },
+                              true},
+                    BadgeCase{"LockedCharacterWithoutItsTreasure",
+                              [] {
+                                  const auto& item = FirstLocked(game::ShopItemInventory::Characters(), true);
+                                  OwnTheShops();
+                                  PlayerManager::Instance().UnlockedCharacters.Set(
+                                      static_cast<int>(std::get<game::PlayableCharacter>(item.MetaData)),
+                                      false);
+                                  PlayerManager::Instance().CoinCount = 100000;
+                              },
+                              false},
+                    BadgeCase{"LockedHatWithItsTreasure",
+                              [] {
+                                  const auto& item = FirstLocked(game::ShopItemInventory::Hats(), true);
+                                  OwnTheShops();
+                                  PlayerManager::ForceUnlockTreasure(game::Treasure::ChestOHats);
+                                  PlayerManager::Instance().UnlockedHats.Set(
+                                      static_cast<int>(std::get<game::Hat>(item.MetaData)), false);
+                                  PlayerManager::Instance().CoinCount = static_cast<std::uint32_t>(item.Cost);
+                              },
+                              true}),
     [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsScreenTest, TheBadgeStaysOnceShownAndSoundsOnce) {
@@ -299,7 +297,8 @@ TEST_F(ResultsScreenTest, ABoughtSpinChargesOnceAndCountsItsFirstTimeOnce) {
     ASSERT_TRUE(Tap("Buy Spin"));
     ASSERT_TRUE(PopupShowing());
     EXPECT_EQ(PopupTerm(), "Popup/PayForSpin");
-    EXPECT_EQ(game::QGenericConfirmOverlay::Instance->header->GetComponent<engine::LocalizeParams>()->GetParameterValue("0"),
+    EXPECT_EQ(game::QGenericConfirmOverlay::Instance->header->GetComponent<engine::LocalizeParams>()
+                  ->GetParameterValue("0"),
               "450");
     StepRealSeconds(0.2f);
     ASSERT_TRUE(Tap("Confirm"));
@@ -314,8 +313,7 @@ TEST_F(ResultsScreenTest, ABoughtSpinChargesOnceAndCountsItsFirstTimeOnce) {
     PlayerManager::SubtractCoins(200);
     EXPECT_TRUE(Covered(Results().buySpinDisabledOverlay));
     ASSERT_TRUE(Tap("Buy Spin"));
-    EXPECT_EQ(PopupTerm(),
-              "Popup/NotEnoughMoney");
+    EXPECT_EQ(PopupTerm(), "Popup/NotEnoughMoney");
     EXPECT_EQ(PlayerManager::Instance().CoinCount, 350u);
 }
 
@@ -332,8 +330,7 @@ TEST_F(ResultsScreenTest, ASpinIsNotChargedWhenTheCoinsWentWhileTheQuestionWasOp
     EXPECT_FALSE(WheelShowing());
     StepRealSeconds(0.4f);
     ASSERT_TRUE(PopupShowing());
-    EXPECT_EQ(PopupTerm(),
-              "Popup/NotEnoughMoney");
+    EXPECT_EQ(PopupTerm(), "Popup/NotEnoughMoney");
     EXPECT_FALSE(game::QGameCenterManager::BuySpinDone);
 }
 
@@ -343,8 +340,7 @@ TEST_F(ResultsScreenTest, WithNothingLeftToWinTheBuyButtonSaysTheStoreIsEmpty) {
     OpenResults();
     EXPECT_TRUE(Covered(Results().buySpinDisabledOverlay));
     ASSERT_TRUE(Tap("Buy Spin"));
-    EXPECT_EQ(PopupTerm(),
-              "Popup/StoreEmpty");
+    EXPECT_EQ(PopupTerm(), "Popup/StoreEmpty");
     EXPECT_EQ(PlayerManager::Instance().CoinCount, 1000u);
 }
 
@@ -412,13 +408,14 @@ TEST_P(ResultsExitTest, EachExitLeavesForItsSceneOnce) {
     EXPECT_FALSE(Results().allowedToClick);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, ResultsExitTest,
-    testing::Values(ExitCase{"Replay", "Replay", "Gameplay", "button_forward"},
-                    ExitCase{"Hub", "Hub", "Hub", "button_backward"},
-                    ExitCase{"Title", "Title", "Title", "button_backward"},
-                    ExitCase{"BackKey", nullptr, "Hub", nullptr}),
-    [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exits, ResultsExitTest,
+                         testing::Values(ExitCase{"Replay", "Replay", "Gameplay", "button_forward"},
+                                         ExitCase{"Hub", "Hub", "Hub", "button_backward"},
+                                         ExitCase{"Title", "Title", "Title", "button_backward"},
+                                         ExitCase{"BackKey", nullptr, "Hub", nullptr}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ResultsScreenTest, TheBackKeyWaitsWhileThePopupOrTheWheelIsUp) {
     // The framework's pause listener is active all run; it does not count.

@@ -16,7 +16,8 @@
 
 namespace ui_test {
 
-// The run's end as the gameplay scene lays it out: the popup, the wheel and the results over a routine runner.
+// The run's end as the gameplay scene lays it out: the popup, the wheel and the results over a routine
+// runner.
 class RunEndTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -49,7 +50,9 @@ protected:
     static bool PopupShowing() { return game::QGenericConfirmOverlay::Instance->gameObject().activeSelf(); }
 
     // The spin turns by the least angle, so section 0 ends 13 degrees past the top: still the top one.
-    static void ScriptLeastTurn() { engine::Random::SetSource(std::make_unique<engine::ScriptedRandomSource>(std::vector<float>{0})); }
+    static void ScriptLeastTurn() {
+        engine::Random::SetSource(std::make_unique<engine::ScriptedRandomSource>(std::vector<float>{0}));
+    }
 
     // Waits out the entrance, taps the centre and waits out the spin.
     void SpinAndStop() {

@@ -55,7 +55,8 @@ protected:
     // How many times the clip started, and at what volume the last time.
     int Starts(const std::string& clip) {
         const auto& starts = device().starts();
-        return static_cast<int>(std::count_if(starts.begin(), starts.end(), [&](const auto& s) { return s.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(starts.begin(), starts.end(), [&](const auto& s) { return s.clip == clip; }));
     }
     float LastVolume(const std::string& clip) {
         float volume = -1;
