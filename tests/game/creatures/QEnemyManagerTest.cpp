@@ -55,6 +55,9 @@ TEST_P(SpawnRuleTest, AnAttemptSpawnsOnlyWhereTheRulesAllow) {
         EXPECT_EQ(made.Y(), 30);
         EXPECT_EQ(made.Facing, game::MoveDirection::Left); // a draw above 0.5
     }
+    if (c.spawns && c.everytime) {
+        EXPECT_EQ(Manager().GroundEnemies().back()->X(), -1); // where nothing was found
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
