@@ -16,6 +16,9 @@ public:
         y_ = y;
     }
 
+    virtual bool Follower() const { return false; }
+    virtual void SetFollower(bool) {}
+
     MoveDirection Facing = MoveDirection::Right;
     bool Alive = true;
     bool Alerted = false;

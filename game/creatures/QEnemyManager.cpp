@@ -13,6 +13,9 @@ void QEnemyManager::UnPauseProjectiles(bool) {
     ProjectilesPaused = false;
 }
 
+// The trains come with the projectile enemies; until then there is nothing to knock out.
+void QEnemyManager::KillProjectilesNear(Vector2Int) {}
+
 void QEnemyManager::Pause() {
     spawningPaused_ = true;
 }

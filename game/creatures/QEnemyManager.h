@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "game/framework/Vector2Int.h"
 #include "game/player/PlayerTypes.h"
 
 namespace game {
@@ -18,6 +19,8 @@ public:
 
     static void PauseProjectiles(bool stopProjectiles);
     static void UnPauseProjectiles(bool resumeProjectiles);
+    // Knocks out the projectiles of the trains near the cell.
+    static void KillProjectilesNear(Vector2Int loc);
 
     // Stops and restarts the ground-enemy spawn loop.
     void Pause();

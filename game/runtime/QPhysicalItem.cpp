@@ -1,5 +1,6 @@
 #include "game/runtime/QPhysicalItem.h"
 
+#include "game/player/QPlayer.h"
 #include "game/runtime/QWorldManager.h"
 #include "game/world/World.h"
 
@@ -15,6 +16,21 @@ BlockItem QPhysicalItem::GetItem() const {
         return QWorldManager::GetSecretRoomItem();
     }
     return item;
+}
+
+// The key-ring offer comes with the items; until then a key is picked up as a free one.
+bool QPhysicalItem::Collect() {
+    const BlockItem item = GetItem();
+    QPlayer* player = QPlayer::Instance.Get();
+    if (item == BlockItem::None) {
+        return false;
+    }
+    if (player != nullptr && item == BlockItem::Coin) {
+        player->CollectCoin(X, Y, false);
+    } else if (player != nullptr && item == BlockItem::SecretRoomKey) {
+        player->CollectKey(X, Y);
+    }
+    return true;
 }
 
 } // namespace game

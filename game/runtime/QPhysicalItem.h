@@ -14,6 +14,8 @@ public:
     }
     // What the cell holds now; a SecretRoom item reads as the key or the door it shows.
     BlockItem GetItem() const;
+    // Collects the cell's coin or key for the player; false when the cell holds no item.
+    bool Collect();
 
     int X = 0;
     int Y = 0;
