@@ -2,16 +2,22 @@
 
 #include "PlayerFixture.h"
 
+#include "engine/i18n/Localize.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/content/scenes/InterfaceLayouts.h"
 #include "game/creatures/QCritter.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
 #include "game/creatures/QProjectileEnemy.h"
 #include "game/progression/PlayerManager.h"
+#include "game/ui/QGenericConfirmOverlay.h"
+#include "game/ui/QOverlayManager.h"
 #include "game/ui/QSpinnerOverlay.h"
 #include "game/ui/QTutorialManager.h"
 
@@ -47,12 +53,27 @@ protected:
     }
 
     // The map, then the managers the player talks to.
-    void BuildScene(const std::vector<std::string>& rows, int spawnX, int spawnY) {
+    void BuildScene(const std::vector<std::string>& rows, int spawnX, int spawnY, std::vector<game::Map> rooms = {}) {
         engine::GameObject& creatures = engine::GameObject::Create("Creatures");
         enemies = &creatures.AddComponent<game::QEnemyManager>();
         critters = &creatures.AddComponent<game::QCritterManager>();
         tutorial = &engine::GameObject::Create("Tutorial").AddComponent<game::QTutorialManager>();
-        Build(rows, spawnX, spawnY);
+        game::content::MakeOverlayManager().overlays.push_back(&game::content::MakeConfirmPopup());
+        Build(rows, spawnX, spawnY, std::move(rooms));
+    }
+
+    // The shared popup and what it shows.
+    static game::QGenericConfirmOverlay& Popup() { return *game::QGenericConfirmOverlay::Instance; }
+    static bool PopupShowing() { return game::QGenericConfirmOverlay::Instance && Popup().gameObject().activeSelf(); }
+    static std::string PopupHeader() { return Popup().header->GetComponent<engine::Localize>()->term(); }
+    static std::string PopupParameter() {
+        return Popup().header->GetComponent<engine::LocalizeParams>()->GetParameterValue("0").value_or("");
+    }
+    // Presses one of its buttons once it has popped in; closing takes 0.3 s of real time.
+    void Answer(bool confirm) {
+        Step(20);
+        (confirm ? Popup().confirm : Popup().cancel)->onClick.Invoke();
+        Step(20);
     }
 
     void Equip(game::Critter critter, int slot = 0) {

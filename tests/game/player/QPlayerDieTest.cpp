@@ -223,7 +223,12 @@ struct OfferCase {
     std::int32_t countdownAfter;
 };
 
-class ReviveOfferTest : public PlayerSceneTest, public testing::WithParamInterface<OfferCase> {};
+bool WheelAsked(const engine::ScopedLogCapture& log);
+
+class ReviveOfferTest : public PlayerSceneTest, public testing::WithParamInterface<OfferCase> {
+protected:
+    bool WheelAsked() const { return ::WheelAsked(log); }
+};
 
 TEST_P(ReviveOfferTest, TheOfferNeedsAReasonTheNetworkAndNoEarlierOffer) {
     const OfferCase& c = GetParam();
@@ -237,9 +242,19 @@ TEST_P(ReviveOfferTest, TheOfferNeedsAReasonTheNetworkAndNoEarlierOffer) {
     Step();
     EXPECT_EQ(game::AdManager::RoundsSinceLastReviveOpportunity(), c.countdownAfter);
     EXPECT_EQ(game::AdManager::HasSeenReviveThisRound, c.seen || c.offered);
-    Step(100);
-    // The popup is not there yet: a refused offer goes on to the run's end.
-    EXPECT_TRUE(game::QSpinnerOverlay::SeenSpinnerOnDeathThisRound);
+    Step(95); // 1.5 s of real time after the answer
+    EXPECT_EQ(PopupShowing(), c.offered);
+    if (c.offered) {
+        EXPECT_EQ(PopupHeader(), "Popup/AdRevive");
+        EXPECT_FALSE(WheelAsked());
+        Answer(false);
+    }
+    EXPECT_TRUE(WheelAsked()) << "the run ends with the wheel";
+}
+
+// The run's end without a wheel in the scene: the wheel is asked for, and says so.
+bool WheelAsked(const engine::ScopedLogCapture& log) {
+    return log.Contains("no prize wheel");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,5 +267,30 @@ INSTANTIATE_TEST_SUITE_P(
                     OfferCase{"BeatingTheBestAtCountdownZero", 120, 100, 0, true, false, true, 0},
                     OfferCase{"CountdownZeroOffline", 10, 100, 0, false, false, false, 0}),
     [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+
+class RunEndTest : public PlayerDeathSceneTest {};
+
+TEST_F(RunEndTest, AWheelSeenInThisLoadGoesStraightToTheResultsAfterASecondOfGameTime) {
+    game::QSpinnerOverlay::SeenSpinnerOnDeathThisRound = true;
+    game::QPlayer::attemptShowResults();
+    Step(55);
+    EXPECT_FALSE(log.Contains("no results screen"));
+    Step(10);
+    EXPECT_TRUE(log.Contains("no results screen"));
+    EXPECT_FALSE(WheelAsked(log));
+}
+
+// A revive offer that cannot open must not leave the run without an end.
+TEST_F(RunEndTest, ARefusedReviveOfferEndsTheRun) {
+    game::AdManager::SetRoundsSinceLastReviveOpportunity(0);
+    player->Die(DeathType::Mine, nullptr, DeathFromDirection::Left);
+    AnswerPing(true);
+    Step(60);
+    ASSERT_TRUE(game::QGenericConfirmOverlay::SpawnNoticeOverlay("Busy", "", {}, true));
+    Step(40);
+    EXPECT_TRUE(game::AdManager::HasSeenReviveThisRound);
+    EXPECT_EQ(PopupHeader(), "Busy");
+    EXPECT_TRUE(WheelAsked(log));
+}
 
 } // namespace
