@@ -26,7 +26,7 @@ class SkeletonAnimation;
 
 namespace game {
 
-class BlockMetaData;
+struct BlockMetaData;
 class QCritter;
 class QGroundEnemy;
 
