@@ -89,8 +89,6 @@ QZubAudioManager* Audio() {
     return QZubAudioManager::Instance.Get();
 }
 
-constexpr float kTimerSlack = 1e-4f;
-
 // The blink's whole periods: one at the start and one for every full period within the time.
 int BlinkPeriods(float seconds) {
     const float period = 2.0f * QPlayer::blinkHalfPeriod;
