@@ -9,12 +9,14 @@
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/content/CreatureContent.h"
 #include "game/content/scenes/InterfaceLayouts.h"
 #include "game/creatures/QCritter.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
 #include "game/creatures/QProjectileEnemy.h"
+#include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/PlayerManager.h"
 #include "game/ui/QGenericConfirmOverlay.h"
 #include "game/ui/QOverlayManager.h"
@@ -99,6 +101,18 @@ protected:
         auto& enemy = object.AddComponent<game::QGroundEnemy>();
         enemy.MoveTo(x, y);
         enemy.Facing = facing;
+        return enemy;
+    }
+
+    // A toad made by the manager, standing still where it is put.
+    game::QGroundEnemy& SpawnedEnemy(int x, int y, game::MoveDirection facing) {
+        if (!enemies->groundEnemyTemplate) {
+            enemies->groundEnemyTemplate = game::content::GroundEnemyTemplate();
+        }
+        game::ScopedSharedRandom draw(
+            game::SeededRandom::Scripted({facing == game::MoveDirection::Left ? 0.9 : 0.1}));
+        game::QGroundEnemy& enemy = *enemies->SpawnEnemyAt(x, y);
+        enemy.StopMovingRoutine();
         return enemy;
     }
 

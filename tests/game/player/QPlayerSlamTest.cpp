@@ -61,10 +61,12 @@ TEST_F(PlayerSlamTest, TheImpactKillsEveryGroundEnemyInTheFiveByFiveCellsAndCoun
         int dx, dy;
         bool dies;
     };
-    const Spot spots[] = {{-2, -2, true}, {2, 2, true}, {0, 1, true}, {-1, 0, true}, {3, 0, false}, {0, 3, false}};
+    const Spot spots[] = {{-2, -1, true}, {2, 2, true}, {0, 1, true}, {-1, 0, true}, {3, 0, false}, {0, 3, false}};
     std::vector<game::QGroundEnemy*> placed;
     for (const Spot& s : spots) {
-        placed.push_back(&Enemy(player->X() + s.dx, player->Y() + s.dy, MoveDirection::Left));
+        // Each stands on a block of its own.
+        Cell(player->X() + s.dx, player->Y() + s.dy).SetSolidLayers(1);
+        placed.push_back(&SpawnedEnemy(player->X() + s.dx, player->Y() + s.dy, MoveDirection::Left));
     }
     player->ButtSlam();
     Step(50);
@@ -135,7 +137,7 @@ TEST_F(PlayerSlamTest, AShatterflameBurstNeverReportsSlamKills) {
         game::PlayerManager::UsedShatterflameThisRun = false;
         Equip(Critter::Shatterflame);
         game::PlayerManager::SpawnEquippedCritters(player->X(), player->Y(), MoveDirection::Right);
-        Enemy(player->X() + 4, player->Y(), MoveDirection::Left);
+        SpawnedEnemy(player->X() + 4, player->Y(), MoveDirection::Left);
         heard.clear();
         player->ButtSlam();
         Step(duringSlam ? 5 : 60);
