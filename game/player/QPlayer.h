@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
@@ -230,6 +231,7 @@ private:
     void onInternetAnswer(bool isConnected);
     engine::Routine freeReviveAfterLesson();
     engine::Routine blink(float seconds);
+    void setBlinkColor(const engine::Color& color);
 
     float lastMoveTime = 0.0f;
     int moveDirectionHistoryLength = 3;

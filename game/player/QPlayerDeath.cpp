@@ -134,25 +134,25 @@ void QPlayer::MakePlayerInvulnerableTimed(float seconds) {
 
 engine::Routine QPlayer::blink(float seconds) {
     AddInvincible(&blinkingInvincibleHolder);
-    engine::skeleton::SkeletonAnimation* skeleton = animator.Get();
     const int periods = BlinkPeriods(seconds);
     for (int period = 0; period < periods; ++period) {
-        if (skeleton != nullptr) {
-            skeleton->SetColor(engine::Color::Clear());
-        }
+        setBlinkColor(engine::Color::Clear());
         float timer = 0.0f;
         co_await waitGameTime(timer, blinkHalfPeriod);
-        if (skeleton != nullptr) {
-            skeleton->SetColor(engine::Color::White());
-        }
+        setBlinkColor(engine::Color::White());
         timer = 0.0f;
         co_await waitGameTime(timer, blinkHalfPeriod);
     }
-    if (skeleton != nullptr) {
-        skeleton->SetColor(engine::Color::White());
-    }
+    setBlinkColor(engine::Color::White());
     RemoveInvincible(&blinkingInvincibleHolder);
     blinkRoutine.Reset();
+}
+
+// The skeleton is looked up at each change: it may be replaced or gone between frames.
+void QPlayer::setBlinkColor(const engine::Color& color) {
+    if (engine::skeleton::SkeletonAnimation* skeleton = animator.Get()) {
+        skeleton->SetColor(color);
+    }
 }
 
 void QPlayer::OnRevive() {

@@ -63,6 +63,9 @@ protected:
     void Build(const std::vector<std::string>& rows, int spawnX, int spawnY, Options options = {}) {
         world.reset();
         game::World::ClearInstance();
+        // A case without a manager or lava must not reach the previous case's, freed with its scene.
+        manager = nullptr;
+        lava = nullptr;
         LoadScene("Gameplay Test", [](engine::Scene&) {});
         engine::GameObject& managers = Make("Managers");
         managers.AddComponent<game::QRoutine>();
