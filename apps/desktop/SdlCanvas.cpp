@@ -160,6 +160,17 @@ void SdlCanvas::DrawGlyph(const DrawCommand& command) {
     up = up * (static_cast<float>(picture->height) * scale / 2 / upLength);
     const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
                           ToByte(command.color.a)};
+    if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f && across.x > 0 && up.y < 0) {
+        // Upright, as nearly every text is: a plain copy costs the software renderer far less than two
+        // textured triangles.
+        const SDL_FRect box{centre.x - across.x, centre.y + up.y, 2 * across.x, -2 * up.y};
+        SDL_SetTextureColorMod(picture->texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(picture->texture, color.a);
+        SDL_RenderCopyF(renderer_, picture->texture, nullptr, &box);
+        return;
+    }
+    SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture->texture, 255);
     const SDL_Vertex quad[4]{
         MakeVertex(centre - across - up, color, 0, 1), MakeVertex(centre - across + up, color, 0, 0),
         MakeVertex(centre + across + up, color, 1, 0), MakeVertex(centre + across - up, color, 1, 1)};
@@ -179,6 +190,26 @@ void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& co
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlCanvas::DrawRects(const DrawCommandList& list, const DrawCommand& command) {
+    const std::size_t end = command.first + command.count;
+    for (std::size_t i = command.first; i < end;) {
+        // A run of one colour (a block's rim bands, a row of like blocks) goes in one call.
+        const engine::frontend::FilledRect& first = list.rects[i];
+        rects_.clear();
+        for (; i < end; ++i) {
+            const engine::frontend::FilledRect& r = list.rects[i];
+            if (r.r != first.r || r.g != first.g || r.b != first.b || r.a != first.a) {
+                break;
+            }
+            rects_.push_back(SDL_FRect{r.x, r.y, r.width, r.height});
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, first.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, first.a);
+        SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlCanvas::Draw(const DrawCommandList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -186,10 +217,13 @@ void SdlCanvas::Draw(const DrawCommandList& list) {
     for (const DrawCommand& command : list.commands) {
         switch (command.kind) {
         case DrawCommand::Kind::Fill: {
+            // A clear replaces what was there; blending it would cost the software renderer every pixel.
             const SDL_Rect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g),
                                    ToByte(command.color.b), ToByte(command.color.a));
             SDL_RenderFillRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             break;
         }
         case DrawCommand::Kind::Clip: {
@@ -202,14 +236,7 @@ void SdlCanvas::Draw(const DrawCommandList& list) {
             DrawTriangles(list, command);
             break;
         case DrawCommand::Kind::Rects:
-            for (std::size_t i = command.first; i < command.first + command.count; ++i) {
-                const engine::frontend::FilledRect& r = list.rects[i];
-                const SDL_FRect rect{r.x, r.y, r.width, r.height};
-                SDL_SetRenderDrawBlendMode(renderer_, r.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, r.r, r.g, r.b, r.a);
-                SDL_RenderFillRectF(renderer_, &rect);
-            }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawRects(list, command);
             break;
         case DrawCommand::Kind::Glyph:
             DrawGlyph(command);

@@ -46,6 +46,7 @@ private:
     void DrawHollowBox(const engine::frontend::DrawCommand& command);
     void DrawTriangles(const engine::frontend::DrawCommandList& list,
                        const engine::frontend::DrawCommand& command);
+    void DrawRects(const engine::frontend::DrawCommandList& list, const engine::frontend::DrawCommand& command);
     void ForgetGlyphs();
 
     SDL_Renderer* renderer_;
@@ -56,6 +57,7 @@ private:
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<GlyphKey, GlyphPicture> glyphs_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_FRect> rects_;
 };
 
 } // namespace desktop
