@@ -47,6 +47,7 @@ struct Offscreen {
 void DrawOneFrame(benchmark::State& state) {
     Offscreen offscreen;
     desktop::SdlCanvas canvas(offscreen.renderer);
+    canvas.FillDirectlyInto(offscreen.surface);
     FrameDrawer drawer;
     DrawCommandList list;
     const ViewMapping view(FitLetterBox(540, 960), {1080, 1920});

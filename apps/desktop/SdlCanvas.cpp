@@ -190,8 +190,70 @@ void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& co
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlCanvas::FillDirectlyInto(SDL_Surface* target) {
+    const bool plain = target != nullptr && target->format->BytesPerPixel == 4 && target->format->Rloss == 0 &&
+                       target->format->Gloss == 0 && target->format->Bloss == 0;
+    direct_ = plain ? target : nullptr;
+}
+
+bool SdlCanvas::FillDirect(const SDL_Rect& rect, SDL_Color color) {
+    if (direct_ == nullptr) {
+        return false;
+    }
+    SDL_Rect area{0, 0, direct_->w, direct_->h};
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) {
+        return true;
+    }
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, &rect, &inside) || color.a == 0) {
+        return true;
+    }
+    SDL_RenderFlush(renderer_); // whatever SDL still holds goes first
+    const SDL_PixelFormat& f = *direct_->format;
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + inside.x;
+    };
+    if (color.a == 255) {
+        const Uint32 pixel = SDL_MapRGBA(&f, color.r, color.g, color.b, 255);
+        for (int y = inside.y; y < inside.y + inside.h; ++y) {
+            std::fill_n(row(y), inside.w, pixel);
+        }
+        return true;
+    }
+    // Source over: each channel moves toward the colour by its alpha, and the alpha covers what was there.
+    const Uint32 a = color.a;
+    const auto mix = [a](Uint32 pixel, Uint32 shift, Uint32 source) {
+        const Uint32 d = (pixel >> shift) & 0xff;
+        return ((source * a + d * (255 - a) + 127) / 255) << shift;
+    };
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        Uint32* p = row(y);
+        for (int x = 0; x < inside.w; ++x) {
+            const Uint32 d = p[x];
+            Uint32 out = mix(d, f.Rshift, color.r) | mix(d, f.Gshift, color.g) | mix(d, f.Bshift, color.b);
+            if (f.Amask != 0) {
+                const Uint32 da = (d & f.Amask) >> f.Ashift;
+                out |= ((a + da * (255 - a) / 255) << f.Ashift) & f.Amask;
+            }
+            p[x] = out;
+        }
+    }
+    return true;
+}
+
 void SdlCanvas::DrawRects(const DrawCommandList& list, const DrawCommand& command) {
     const std::size_t end = command.first + command.count;
+    if (direct_ != nullptr) {
+        for (std::size_t i = command.first; i < end; ++i) {
+            const engine::frontend::FilledRect& r = list.rects[i];
+            const int x0 = static_cast<int>(std::lround(r.x));
+            const int y0 = static_cast<int>(std::lround(r.y));
+            FillDirect({x0, y0, static_cast<int>(std::lround(r.x + r.width)) - x0,
+                        static_cast<int>(std::lround(r.y + r.height)) - y0},
+                       {r.r, r.g, r.b, r.a});
+        }
+        return;
+    }
     for (std::size_t i = command.first; i < end;) {
         // A run of one colour (a block's rim bands, a row of like blocks) goes in one call.
         const engine::frontend::FilledRect& first = list.rects[i];
@@ -212,16 +274,21 @@ void SdlCanvas::DrawRects(const DrawCommandList& list, const DrawCommand& comman
 
 void SdlCanvas::Draw(const DrawCommandList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCommand& command : list.commands) {
         switch (command.kind) {
         case DrawCommand::Kind::Fill: {
-            // A clear replaces what was there; blending it would cost the software renderer every pixel.
+            // A clear replaces what was there, opaque as a screen is; blending it would cost the software
+            // renderer every pixel.
             const SDL_Rect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
+            const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b), 255};
+            if (FillDirect(rect, color)) {
+                break;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g),
-                                   ToByte(command.color.b), ToByte(command.color.a));
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(renderer_, &rect);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             break;
@@ -230,6 +297,8 @@ void SdlCanvas::Draw(const DrawCommandList& list) {
             const SDL_Rect rect{command.rect.x, command.rect.y, std::max(command.rect.width, 0),
                                 std::max(command.rect.height, 0)};
             SDL_RenderSetClipRect(renderer_, &rect);
+            clip_ = rect;
+            clipped_ = true;
             break;
         }
         case DrawCommand::Kind::Triangles:

@@ -29,6 +29,10 @@ public:
 
     // Clears the whole window black (the bars), then draws the list.
     void Draw(const engine::frontend::DrawCommandList& list);
+    // For a software renderer on a surface of 8-bit channels in 32 bits: clears and rectangles are written
+    // into it here. SDL's own fill streams its stores past the cache, which costs block-sized rectangles
+    // about ten times a plain loop. Other surfaces are left to SDL.
+    void FillDirectlyInto(SDL_Surface* target);
     bool hasFont() const { return fontUsable_; }
 
 private:
@@ -47,6 +51,8 @@ private:
     void DrawTriangles(const engine::frontend::DrawCommandList& list,
                        const engine::frontend::DrawCommand& command);
     void DrawRects(const engine::frontend::DrawCommandList& list, const engine::frontend::DrawCommand& command);
+    // Into the direct target, inside the clip; false when there is none.
+    bool FillDirect(const SDL_Rect& rect, SDL_Color color);
     void ForgetGlyphs();
 
     SDL_Renderer* renderer_;
@@ -58,6 +64,9 @@ private:
     std::map<GlyphKey, GlyphPicture> glyphs_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_FRect> rects_;
+    SDL_Surface* direct_ = nullptr;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
 };
 
 } // namespace desktop
