@@ -62,6 +62,8 @@ protected:
         auto movies = std::make_unique<engine::FakeMoviePlayback>();
         video = movies.get();
         engine::PlatformServices::SetMovies(std::move(movies));
+        engine::PlatformServices::SetAds(std::make_unique<engine::FakeRewardedAdSdk>());
+        engine::PlatformServices::SetAnalytics(std::make_unique<engine::FakeAnalyticsSdk>());
         game::content::RegisterContent();
     }
     void TearDown() override {
