@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -191,6 +192,7 @@ void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& co
 }
 
 void SdlCanvas::FillDirectlyInto(SDL_Surface* target) {
+    mixedFor_.reset();
     const bool plain = target != nullptr && target->format->BytesPerPixel == 4 && target->format->Rloss == 0 &&
                        target->format->Gloss == 0 && target->format->Bloss == 0;
     direct_ = plain ? target : nullptr;
@@ -221,19 +223,31 @@ bool SdlCanvas::FillDirect(const SDL_Rect& rect, SDL_Color color) {
         return true;
     }
     // Source over: each channel moves toward the colour by its alpha, and the alpha covers what was there.
+    // One rectangle has one colour, so each channel's result for every old value is looked up.
     const Uint32 a = color.a;
-    const auto mix = [a](Uint32 pixel, Uint32 shift, Uint32 source) {
-        const Uint32 d = (pixel >> shift) & 0xff;
-        return ((source * a + d * (255 - a) + 127) / 255) << shift;
-    };
+    if (!mixedFor_ || mixedFor_->r != color.r || mixedFor_->g != color.g || mixedFor_->b != color.b ||
+        mixedFor_->a != color.a) {
+        const Uint8 sources[4]{color.r, color.g, color.b, 255};
+        const Uint32 shifts[4]{f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+        for (int c = 0; c < 4; ++c) {
+            for (Uint32 d = 0; d < 256; ++d) {
+                const Uint32 value =
+                    c < 3 ? (sources[c] * a + d * (255 - a) + 127) / 255 : a + d * (255 - a) / 255;
+                mixed_[c][d] = value << shifts[c];
+            }
+        }
+        mixedFor_ = color;
+    }
+    const auto& mixed = mixed_;
+    const bool alpha = f.Amask != 0;
     for (int y = inside.y; y < inside.y + inside.h; ++y) {
         Uint32* p = row(y);
         for (int x = 0; x < inside.w; ++x) {
             const Uint32 d = p[x];
-            Uint32 out = mix(d, f.Rshift, color.r) | mix(d, f.Gshift, color.g) | mix(d, f.Bshift, color.b);
-            if (f.Amask != 0) {
-                const Uint32 da = (d & f.Amask) >> f.Ashift;
-                out |= ((a + da * (255 - a) / 255) << f.Ashift) & f.Amask;
+            Uint32 out = mixed[0][(d >> f.Rshift) & 0xff] | mixed[1][(d >> f.Gshift) & 0xff] |
+                         mixed[2][(d >> f.Bshift) & 0xff];
+            if (alpha) {
+                out |= mixed[3][(d >> f.Ashift) & 0xff];
             }
             p[x] = out;
         }

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,6 +67,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_FRect> rects_;
     SDL_Surface* direct_ = nullptr;
+    // Blending one colour over every old channel value, for the last colour blended directly.
+    std::array<std::array<Uint32, 256>, 4> mixed_{};
+    std::optional<SDL_Color> mixedFor_;
     SDL_Rect clip_{};
     bool clipped_ = false;
 };

@@ -699,6 +699,18 @@ bool FrameDrawer::Rows(const std::vector<Vector2>& fan, const Color& color) {
         return false;
     }
     const std::size_t n = fan.size();
+    // Rows of the same span (a rectangle's, most of an ellipse's middle) join into one rectangle.
+    float runLeft = 0;
+    float runRight = 0;
+    int runTop = first;
+    const auto flush = [&](int end) {
+        if (runRight > runLeft && end > runTop) {
+            const auto top = static_cast<float>(runTop);
+            const auto bottom = static_cast<float>(end);
+            const Vector2 run[4]{{runLeft, bottom}, {runLeft, top}, {runRight, top}, {runRight, bottom}};
+            UprightRect(run, color);
+        }
+    };
     for (int y = first; y < last; ++y) {
         // The pixel row is covered where its centre line crosses the shape.
         const float line = static_cast<float>(y) + 0.5f;
@@ -714,15 +726,16 @@ bool FrameDrawer::Rows(const std::vector<Vector2>& fan, const Color& color) {
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const float x0 = std::round(left);
-        const float x1 = std::round(right);
-        if (x1 <= x0) {
-            continue;
+        const float x0 = right >= left ? std::round(left) : 0;
+        const float x1 = right >= left ? std::round(right) : 0;
+        if (x0 != runLeft || x1 != runRight) {
+            flush(y);
+            runLeft = x0;
+            runRight = x1;
+            runTop = y;
         }
-        const Vector2 row[4]{{x0, static_cast<float>(y) + 1}, {x0, static_cast<float>(y)},
-                             {x1, static_cast<float>(y)}, {x1, static_cast<float>(y) + 1}};
-        UprightRect(row, color);
     }
+    flush(last);
     return true;
 }
 

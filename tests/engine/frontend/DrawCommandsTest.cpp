@@ -190,6 +190,9 @@ TEST_F(DrawCommandsTest, SeeThroughShapesAreFilledAsRowsThatCoverTheWholeShape) 
     for (const DrawCommand& command : list.commands) {
         EXPECT_TRUE(command.kind != DrawCommand::Kind::Triangles || command.opaque) << "no blended triangles";
     }
+    const auto veilRects = std::count_if(list.rects.begin(), list.rects.end(),
+                                         [](const engine::frontend::FilledRect& r) { return r.a == 77; });
+    EXPECT_EQ(veilRects, 1) << "rows of one span join: the image is one rectangle, not a hundred rows";
 }
 
 TEST_F(DrawCommandsTest, InterfaceTextsBecomeGlyphsOnTopOfTheWorld) {
