@@ -1,5 +1,6 @@
 #include "game/content/Content.h"
 
+#include "game/content/HubContent.h"
 #include "game/content/PlayerTemplates.h"
 #include "game/content/WorldContent.h"
 #include "game/content/feedback/FeedbackContent.h"
@@ -15,6 +16,7 @@ void RegisterContent() {
     RegisterWorldContent();
     RegisterFeedbackContent();
     RegisterPlayerTemplates();
+    RegisterHubContent();
     RegisterPrefabs();
     RegisterScenes();
 }
