@@ -2,7 +2,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/detail/Engine.h"
 #include "engine/platform/MoviePlayback.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/KeyValueStore.h"
@@ -103,7 +102,7 @@ void BM_IdleGameplayFrameLargestWorld(benchmark::State& state) {
         for (auto _ : state) {
             app.Frame(1.0f / 60.0f);
         }
-        state.counters["objects"] = static_cast<double>(app.engine().world.objectCount());
+        state.counters["objects"] = static_cast<double>(app.objectCount());
     }
     game::PlayerManager::World = 0;
     game::QGameplayInit::PersistRunData = false;

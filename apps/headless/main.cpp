@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/detail/Engine.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/content/Content.h"
@@ -44,7 +43,7 @@ int main(int argc, char** argv) {
     app.RunFrames(frames, options.frameTime);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    const std::size_t objects = app.engine().world.objectCount();
+    const std::size_t objects = app.objectCount();
     std::printf("blockclimb headless: scene \"%s\", %d frames of %.4f s: %.3f s of game time in %.3f s "
                 "(%zu objects)\n",
                 engine::SceneManager::GetActiveScene().name().c_str(), engine::Time::frameCount(),

@@ -59,9 +59,13 @@ void Engine::RunHooks(FrameStep step) {
     }
 }
 
+Engine& EngineOf(App& app) {
+    return *app.engine_;
+}
+
 Engine* CurrentEngineOrNull() {
     App* app = App::Current();
-    return app != nullptr ? &app->engine() : nullptr;
+    return app != nullptr ? &EngineOf(*app) : nullptr;
 }
 
 Engine& CurrentEngine() {
@@ -108,6 +112,10 @@ App* App::Current() {
 
 void App::MakeCurrent() {
     current = this;
+}
+
+std::size_t App::objectCount() const {
+    return engine_->world.objectCount();
 }
 
 bool App::inFrame() const {

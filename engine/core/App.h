@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -12,9 +13,13 @@
 
 namespace engine {
 
+class App;
+
 namespace detail {
 class Engine;
-}
+// The engine's own parts reach an app's internals through this; nothing outside engine/ calls it.
+Engine& EngineOf(App& app);
+} // namespace detail
 
 // Where the other engine parts plug into a frame. Hooks of one step run in the order they were added.
 enum class FrameStep {
@@ -88,9 +93,12 @@ public:
     }
     template <class T> T* FindSystem() { return static_cast<T*>(FindSystem(typeid(T))); }
 
-    detail::Engine& engine() { return *engine_; }
+    // How many objects are alive (the headless runner and the benchmarks report it).
+    std::size_t objectCount() const;
 
 private:
+    friend detail::Engine& detail::EngineOf(App& app);
+
     void* FindSystem(std::type_index type) const;
     void AddSystem(std::type_index type, std::shared_ptr<void> system);
 

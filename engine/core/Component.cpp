@@ -43,23 +43,24 @@ void Component::SetEnabled(bool enabled) {
         enabled_ = enabled;
         return;
     }
-    gameObject_->app().engine().world.SetEnabled(*this, enabled);
+    detail::EngineOf(gameObject_->app()).world.SetEnabled(*this, enabled);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return gameObject_->app().engine().routines.Start(*this, std::move(routine));
+    return detail::EngineOf(gameObject_->app()).routines.Start(*this, std::move(routine));
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::weak_ptr<const void> bodyLife) {
-    return gameObject_->app().engine().routines.Start(*this, std::move(routine), std::move(bodyLife));
+    return detail::EngineOf(gameObject_->app())
+        .routines.Start(*this, std::move(routine), std::move(bodyLife));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    gameObject_->app().engine().routines.Stop(*this, handle);
+    detail::EngineOf(gameObject_->app()).routines.Stop(*this, handle);
 }
 
 void Component::StopAllRoutines() {
-    gameObject_->app().engine().routines.StopAllOf(*this);
+    detail::EngineOf(gameObject_->app()).routines.StopAllOf(*this);
 }
 
 } // namespace engine

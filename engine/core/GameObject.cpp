@@ -19,15 +19,15 @@ GameObject::GameObject(Key, App& app, std::string name) : app_(&app), name_(std:
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    app_->engine().world.SetActive(*this, active);
+    detail::EngineOf(*app_).world.SetActive(*this, active);
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
-    app_->engine().world.Attach(*this, std::move(component));
+    detail::EngineOf(*app_).world.Attach(*this, std::move(component));
 }
 
 void GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
-    app_->engine().world.ReplaceTransform(*this, std::move(replacement));
+    detail::EngineOf(*app_).world.ReplaceTransform(*this, std::move(replacement));
 }
 
 void GameObject::VisitDown(bool includeInactive, FunctionRef<bool(Component&)> visit) const {
@@ -134,7 +134,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 namespace {
 detail::World& WorldOf(const GameObject& object) {
-    return object.app().engine().world;
+    return detail::EngineOf(object.app()).world;
 }
 } // namespace
 

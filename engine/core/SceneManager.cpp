@@ -30,7 +30,7 @@ Scene& SceneManager::GetActiveScene() {
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
-    detail::Engine& engine = object.app().engine();
+    detail::Engine& engine = detail::EngineOf(object.app());
     GameObject& root = object.transform().root().gameObject();
     if (&root != &object) {
         Log::Warning(Format("'{0}' is not a root object; its root '{1}' is kept alive instead", object.name(),

@@ -139,7 +139,7 @@ Transform& Transform::root() {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    gameObject().app().engine().world.Reparent(*this, parent, worldPositionStays);
+    detail::EngineOf(gameObject().app()).world.Reparent(*this, parent, worldPositionStays);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -18,6 +18,8 @@ int SegmentsFor(float radiusPixels) {
     return std::clamp(static_cast<int>(radiusPixels / 3) + 6, 6, 48);
 }
 constexpr float kOutlineFraction = 0.07f; // of the shorter side
+// In world units: a screen-sized backdrop keeps a thin rim instead of a wide dark frame.
+constexpr float kMaxOutline = 16.0f;
 // Fixed text metrics, the same the engine lays texts out with.
 constexpr float kAdvance = 0.6f;
 constexpr float kLineHeight = 1.2f;
@@ -200,7 +202,7 @@ void FrameDrawer::DrawItem(const engine::DrawItem& item, const WorldToWindow& to
 void FrameDrawer::DrawShape(const engine::DrawItem& item, const WorldToWindow& toWindow, const Color& color) {
     const ItemFrame frame(item);
     const float shorter = std::max(1e-6f, std::min(std::abs(item.size.x), std::abs(item.size.y)));
-    const float inset = kOutlineFraction * shorter;
+    const float inset = std::min(kOutlineFraction * shorter, kMaxOutline);
     const float insetU = 0.5f - inset / std::max(std::abs(item.size.x), 1e-6f);
     const float insetV = 0.5f - inset / std::max(std::abs(item.size.y), 1e-6f);
     const bool glass = item.mark == SpriteMark::Glass;

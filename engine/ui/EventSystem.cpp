@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,14 +15,30 @@
 namespace engine {
 namespace {
 
-Ref<EventSystem>& CurrentRef() {
-    static Ref<EventSystem> current;
-    return current;
+// What the interface's pointer handling keeps per app, so two apps (or a test after another) share nothing.
+struct EventSystemState {
+    Ref<EventSystem> current;
+    EventSystem::PointerSource source;
+    Vector2 lastPointerPosition;
+};
+
+EventSystemState* StateOrNull() {
+    App* app = App::Current();
+    return app != nullptr ? &app->GetSystem<EventSystemState>() : nullptr;
 }
 
-EventSystem::PointerSource& Source() {
-    static EventSystem::PointerSource source;
-    return source;
+// Without an app there is nothing to keep; writes go to a scratch copy that is cleared each time.
+EventSystemState& State() {
+    if (EventSystemState* state = StateOrNull()) {
+        return *state;
+    }
+    static EventSystemState nowhere;
+    nowhere = {};
+    return nowhere;
+}
+
+Ref<EventSystem>& CurrentRef() {
+    return State().current;
 }
 
 PointerPhase PhaseOf(TouchPhase phase) {
@@ -47,11 +64,6 @@ std::vector<PointerSample> TouchesOfTheFrame() {
         samples.push_back({touch.fingerId, PhaseOf(touch.phase), touch.position});
     }
     return samples;
-}
-
-Vector2& LastPointerPosition() {
-    static Vector2 position;
-    return position;
 }
 
 bool StartsOwnSorting(const GameObject& object) {
@@ -110,22 +122,25 @@ EventSystem& EventSystem::EnsureExists() {
 }
 
 void EventSystem::SetPointerSource(PointerSource source) {
-    Source() = std::move(source);
+    State().source = std::move(source);
 }
 
 Vector2 EventSystem::CurrentPointerPosition() {
-    return LastPointerPosition();
+    const EventSystemState* state = StateOrNull();
+    return state != nullptr ? state->lastPointerPosition : Vector2{};
 }
 
 void EventSystem::Awake() {
-    if (Current() == nullptr) {
-        CurrentRef() = this;
+    Ref<EventSystem>& current = gameObject().app().GetSystem<EventSystemState>().current;
+    if (current.Get() == nullptr) {
+        current = this;
     }
 }
 
 void EventSystem::OnDestroy() {
-    if (CurrentRef().Get() == this) {
-        CurrentRef().Reset();
+    Ref<EventSystem>& current = gameObject().app().GetSystem<EventSystemState>().current;
+    if (current.Get() == this) {
+        current.Reset();
     }
 }
 
@@ -137,7 +152,8 @@ void EventSystem::Update() {
     if (Current() != this) {
         return;
     }
-    Process(Source() ? Source()() : TouchesOfTheFrame());
+    const PointerSource& source = gameObject().app().GetSystem<EventSystemState>().source;
+    Process(source ? source() : TouchesOfTheFrame());
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
@@ -219,7 +235,7 @@ void EventSystem::Process(const std::vector<PointerSample>& pointers) {
         data.Reset();
         data.delta = sample.position - data.position;
         data.position = sample.position;
-        LastPointerPosition() = sample.position;
+        gameObject().app().GetSystem<EventSystemState>().lastPointerPosition = sample.position;
         const std::vector<RaycastResult> hits = RaycastAll(sample.position);
         data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
         const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;

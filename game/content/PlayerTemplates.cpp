@@ -10,6 +10,7 @@
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/feedback/QSkeletonEquipmentAttacher.h"
 #include "game/player/QPlayer.h"
 #include "game/world/World.h"
 
@@ -56,7 +57,8 @@ engine::Color BodyColour(PlayableCharacter character) {
 std::shared_ptr<Skin> BodySkin(const std::string& name, PlayableCharacter character) {
     auto skin = std::make_shared<Skin>(name);
     auto body = RegionAttachment::FromSprite("body", BodySprite(character), kBodyWidth, kBodyHeight, "Default");
-    body->y = kBodyHeight / 2.0f;
+    // The player's cell holds the block it stands on, so the feet go on that block's top.
+    body->y = Block::Size / 2.0f + kBodyHeight / 2.0f;
     body->UpdateOffset();
     skin->SetAttachment(0, "body", std::move(body));
     return skin;
@@ -68,6 +70,8 @@ void BuildPlayer(engine::GameObject& root, PlayableCharacter character) {
     body.AddComponent<engine::MeshRenderer>().SetSortingLayerName("Player");
     body.AddComponent<engine::skeleton::SkeletonAnimation>(PlayerSkeletonData(character),
                                                             std::string(QPlayer::idleClip), true);
+    // Puts the equipped hat on when the character starts.
+    body.AddComponent<QSkeletonEquipmentAttacher>();
     auto& box = root.AddComponent<engine::BoxCollider2D>();
     box.SetIsTrigger(true);
     box.SetSize({kBodyWidth, kBodyHeight});

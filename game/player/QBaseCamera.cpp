@@ -5,7 +5,7 @@
 namespace game {
 
 void QBaseCamera::Awake() {
-    cam_ = GetComponent<engine::Camera>();
+    cam_ = GetComponentInChildren<engine::Camera>(true);
 }
 
 } // namespace game

@@ -10,7 +10,8 @@ class Transform;
 
 namespace game {
 
-// A camera that follows a target: the object carrying the orthographic camera.
+// A camera that follows a target: the object carrying the orthographic camera, or the rig whose child
+// carries it.
 class QBaseCamera : public engine::Component {
 public:
     // The screen camera that projects world points for the camera's rules.

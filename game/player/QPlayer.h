@@ -100,6 +100,11 @@ public:
     // Whether a hit can hurt the player now.
     bool CanBeHurt() const;
 
+    // A coin picked up by the player (false) or by the Mantis circle (true).
+    void CollectCoin(int x, int y, bool fromMantis);
+    // The run's key picked up: keys in view become doors.
+    void CollectKey(int x, int y);
+
     // Back on the cell it last stood on, unhurtable for 3 s, alive.
     void OnRevive();
 
@@ -120,6 +125,7 @@ public:
     bool MovingToHeigherRow() const { return movingToHeigherRow; }
     bool PerformingSlam() const { return performingSlam; }
     bool CanCountDuckUnderSlime() const { return canCountDuckUnderSlime; }
+    bool DebounceCollectFlag() const { return debounceCollectFlag; }
     engine::GameObject* EnergyDeflector() const;
 
     void Awake() override;
@@ -189,6 +195,8 @@ private:
     bool movingToHeigherRow = false;
     engine::Ref<engine::GameObject> energyDeflector;
     std::set<const void*> invincibleHolders;
+    // Set between touching the run's key and collecting it or leaving it; no item is collected meanwhile.
+    bool debounceCollectFlag = false;
 
     // Actions started and the last one completed, so a routine never completes a later action.
     unsigned actionsStarted = 0;

@@ -152,13 +152,15 @@ void RegisterBreakRecord(const EnvironmentLook& look) {
     engine::Resources::Register(EnvBreakPfxData::PathFor(look.environment), record);
 }
 
-// A layer of `tiles` stacked strips that follows the camera by (1 + scalar) of its climb.
+// A layer of `tiles` stacked strips, centred on the layer. The scenery rides with the camera rig, so a
+// layer's scalar is how much of the climb it lags behind.
 engine::GameObject& MakeLayer(engine::Transform& parent, const std::string& name, const std::string& sprite,
                               int tiles, float tileHeight) {
     engine::GameObject& layer = engine::GameObject::Create(name, &parent);
+    const float middle = static_cast<float>(tiles - 1) / 2.0f;
     for (int i = 0; i < tiles; ++i) {
         engine::GameObject& tile = engine::GameObject::Create(engine::Format("{0} {1}", name, i), &layer.transform());
-        tile.transform().SetLocalPosition({0, (static_cast<float>(i) - 1.0f) * tileHeight, 0});
+        tile.transform().SetLocalPosition({0, (static_cast<float>(i) - middle) * tileHeight, 0});
         auto& art = tile.AddComponent<engine::SpriteRenderer>();
         art.SetSprite(sprite);
         art.SetSortingLayerName("Background");
@@ -184,15 +186,14 @@ void RegisterBackgroundRecord(const EnvironmentLook& look) {
         engine::GameObject& farLayer = MakeLayer(root.transform(), "Far", far, 3, kTile);
         engine::GameObject& nearLayer = MakeLayer(root.transform(), "Near", near, 3, kTile);
         nearLayer.transform().SetLocalPosition({-390, 0, 0});
-        ParallaxItem skyItem;
+        ParallaxItem skyItem; // fixed to the view
         skyItem.ObjectToParallax = skyLayer;
-        skyItem.VerticalAxis = {true, -1.0f, -1.0f, false, 0};
         ParallaxItem farItem;
         farItem.ObjectToParallax = farLayer;
-        farItem.VerticalAxis = {true, -0.8f, -1.0f, true, kTile};
+        farItem.VerticalAxis = {true, 0.2f, -1.0f, true, kTile};
         ParallaxItem nearItem;
         nearItem.ObjectToParallax = nearLayer;
-        nearItem.VerticalAxis = {true, -0.3f, -1.0f, true, kTile};
+        nearItem.VerticalAxis = {true, 0.7f, -1.0f, true, kTile};
         nearItem.IsForegroundElement = true;
         controller.parallaxObjects = {skyItem, farItem, nearItem};
         auto& drifter = skyLayer.AddComponent<QCloudDrifter>();

@@ -27,12 +27,14 @@ void AddSoundAndEffects() {
     AssignEffectTemplates(effects.AddComponent<QEffectsPool>());
 }
 
-void AddScenery() {
+void AddScenery(engine::GameObject* cameraRig) {
     engine::GameObject& vignetteCanvas = MakeScreenCanvas("Vignette Canvas", kVignetteOrder);
     engine::Image& vignette = MakeFullScreenImage("Vignette", vignetteCanvas.transform(), engine::Color::White());
     vignette.SetRaycastTarget(false);
     vignette.gameObject().SetActive(false);
-    engine::GameObject& scenery = engine::GameObject::Create("Scenery");
+    // The scenery rides with the camera rig, so its layers start on the view wherever the world begins.
+    engine::GameObject& scenery =
+        engine::GameObject::Create("Scenery", cameraRig != nullptr ? &cameraRig->transform() : nullptr);
     scenery.AddComponent<QBackgroundForegroundManager>().vignetteSprite = vignette;
 }
 
@@ -51,9 +53,9 @@ void AddScreenEffects() {
 
 } // namespace
 
-void AddEffects(GameplaySceneParts&) {
+void AddEffects(GameplaySceneParts& parts) {
     AddSoundAndEffects();
-    AddScenery();
+    AddScenery(parts.cameraRig);
     AddScreenEffects();
 }
 

@@ -20,6 +20,8 @@ struct GameplaySceneParts {
     QGameManager* gameManager = nullptr;
     // The development panel, closed; the pause screen's debug button opens it.
     QDebugOverlay* debugOverlay = nullptr;
+    // What follows the player; the camera itself is its child.
+    engine::GameObject* cameraRig = nullptr;
 };
 
 // The steps of the gameplay scene, in the order they run; each lives in a file named after it.

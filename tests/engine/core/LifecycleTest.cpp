@@ -455,7 +455,7 @@ TEST_F(Lifecycle, PerFrameHooksThatATypeLacksAreNotCalledAgain) {
     }
     Step(3);
     EXPECT_EQ(counter.updates, 3);
-    EXPECT_EQ(app.engine().world.updateCount(), 1u);
+    EXPECT_EQ(engine::detail::EngineOf(app).world.updateCount(), 1u);
 }
 
 } // namespace

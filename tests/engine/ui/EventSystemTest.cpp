@@ -412,6 +412,28 @@ TEST(EventSystemSceneTest, OneEventSystemServesEveryScene) {
     EXPECT_EQ(engine::EventSystem::Current(), first);
 }
 
+TEST(EventSystemAppTest, EachAppHasItsOwnEventSystemAndPointerSource) {
+    engine::App first;
+    engine::EventSystem& own = engine::EventSystem::EnsureExists();
+    int firstPolls = 0;
+    engine::EventSystem::SetPointerSource([&firstPolls] {
+        ++firstPolls;
+        return std::vector<engine::PointerSample>{{1, PointerPhase::Began, {5, 7}}};
+    });
+    {
+        engine::App second;
+        EXPECT_EQ(engine::EventSystem::Current(), nullptr);
+        EXPECT_NE(&engine::EventSystem::EnsureExists(), &own);
+        second.Frame(0.02f);
+        EXPECT_EQ(firstPolls, 0);
+        EXPECT_EQ(engine::EventSystem::CurrentPointerPosition(), (Vector2{0, 0}));
+    }
+    EXPECT_EQ(engine::EventSystem::Current(), &own);
+    first.Frame(0.02f);
+    EXPECT_EQ(firstPolls, 1);
+    EXPECT_EQ(engine::EventSystem::CurrentPointerPosition(), (Vector2{5, 7}));
+}
+
 TEST(CanvasGroupTest, AlphasMultiplyUpToAGroupThatIgnoresItsParents) {
     engine::App app;
     engine::GameObject& outer = engine::GameObject::Create("outer");

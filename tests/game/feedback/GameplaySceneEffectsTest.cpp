@@ -1,10 +1,15 @@
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/content/Content.h"
 #include "game/content/feedback/GameSounds.h"
 #include "game/content/scenes/GameplayScene.h"
 #include "game/feedback/QBackgroundForegroundManager.h"
+#include "game/feedback/QCameraShake.h"
 #include "game/feedback/QEffectsPool.h"
 #include "game/feedback/QZubAudioManager.h"
+#include "game/player/QCameraCreepAndFollow.h"
+#include "game/player/QPlayer.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "tests/game/feedback/FeedbackFixture.h"
 
@@ -39,6 +44,49 @@ TEST_F(GameplaySceneEffectsTest, ADesertWorldGetsDesertSoundsBreakEffectsAndScen
     ASSERT_NE(scenery, nullptr);
     ASSERT_NE(scenery->CurrentBackground(), nullptr);
     EXPECT_EQ(scenery->CurrentBackground()->name(), "DesertBackground(Clone)");
+}
+
+// The rig follows the player and carries the scenery; the camera is its child, so a shake moves the view
+// about the rig and ends where it began.
+TEST_F(GameplaySceneEffectsTest, TheCameraRigFramesThePlayerAndItsShakeMovesTheViewAndReturnsIt) {
+    game::content::RegisterContent();
+    LoadScene("Camera rig", [](engine::Scene& scene) {
+        game::content::GameplaySceneParts parts{scene};
+        engine::GameObject::Create("Routines").AddComponent<game::QRoutine>();
+        game::content::AddWorldView(parts);
+        game::content::AddPlayer(parts);
+        game::content::AddEffects(parts);
+    });
+    Step(3);
+    const engine::Camera* camera = engine::Camera::main();
+    const game::QPlayer* player = game::QPlayer::Instance.Get();
+    auto* follow = game::QCameraCreepAndFollow::Instance.Get();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->cam(), camera);
+    EXPECT_EQ(camera->transform().parent(), &follow->transform());
+    EXPECT_NE(camera->GetComponent<game::QCameraShake>(), nullptr);
+    auto* scenery = game::QBackgroundForegroundManager::Instance.Get();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_EQ(scenery->transform().parent(), &follow->transform());
+
+    // The player stands on its column, low in the view, wherever the world put it.
+    const engine::Vector3 framed = camera->WorldToViewportPoint(player->transform().position());
+    EXPECT_NEAR(framed.x, 0.5f, 1e-3f);
+    EXPECT_GT(framed.y, 0.05f);
+    EXPECT_LT(framed.y, 0.5f);
+
+    const engine::Vector3 rig = follow->transform().position();
+    game::QCameraShake::MediumShake();
+    Step(5);
+    EXPECT_GT((camera->WorldToViewportPoint(player->transform().position()) - framed).magnitude(), 1e-3f);
+    Step(60);
+    EXPECT_EQ(camera->transform().localPosition(), engine::Vector3{});
+    EXPECT_EQ(follow->transform().position(), rig);
+    const engine::Vector3 after = camera->WorldToViewportPoint(player->transform().position());
+    EXPECT_NEAR(after.x, framed.x, 1e-5f);
+    EXPECT_NEAR(after.y, framed.y, 1e-5f);
 }
 
 // Every sound moment of a run has a clip, so nothing in the desktop front end plays silence.

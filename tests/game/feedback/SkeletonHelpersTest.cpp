@@ -1,3 +1,5 @@
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -5,7 +7,9 @@
 #include "game/feedback/QSkeletonColorAdjustZub2.h"
 #include "game/feedback/QSkeletonEquipmentAttacher.h"
 #include "game/feedback/QSkeletonEquipmentAttacherShop.h"
+#include "game/content/PlayerTemplates.h"
 #include "game/feedback/SkeletonUtilities.h"
+#include "game/world/World.h"
 #include "tests/game/feedback/FeedbackFixture.h"
 
 namespace feedback_test {
@@ -115,6 +119,28 @@ TEST_F(SkeletonHelpersTest, InGameTheEquippedHatIsPutOnWithTheRightSkin) {
         EXPECT_EQ(Skin(animation), c.skin);
         EXPECT_EQ(HatShown(animation), c.shown);
         EXPECT_EQ(attacher.runtimeMaterial != nullptr, c.hat != Hat::None);
+    }
+}
+
+// The characters the game spawns are made from their templates, so each template must carry the attacher.
+TEST_F(SkeletonHelpersTest, EveryCharacterTemplateWearsTheEquippedHat) {
+    game::content::RegisterPlayerTemplates();
+    PlayerManager::Instance().equippedHat = Hat::Wizard;
+    for (int i = 0; i < game::PlayableCharacterCount; ++i) {
+        const auto character = static_cast<PlayableCharacter>(i);
+        SCOPED_TRACE(std::string(game::ToString(character)));
+        PlayerManager::Instance().activeCharacter = character;
+        const auto source = engine::Resources::Load<engine::Template>(game::World::PlayerTemplatePath(character));
+        ASSERT_NE(source, nullptr);
+        engine::GameObject& player = engine::Instantiate(*source);
+        auto* animation = player.GetComponentInChildren<SkeletonAnimation>();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_NE(animation->GetComponent<game::QSkeletonEquipmentAttacher>(), nullptr);
+        Step();
+        EXPECT_EQ(HatShown(*animation), "hat");
+        EXPECT_EQ(Skin(*animation), "repacked");
+        engine::Destroy(player);
+        Step();
     }
 }
 
