@@ -101,7 +101,10 @@ void QCritterSelect::refreshEquippedMarks() {
         QRoutine::WaitAndPerform(
             [self, s] {
                 if (QCritterSelect* page = self.Get()) {
-                    page->addEquippedCheckmarkToItem(page->currentEquipped[static_cast<std::size_t>(s)].Get());
+                    // A tile that kept its critter keeps one mark, not a second on top.
+                    engine::Transform* tile = page->currentEquipped[static_cast<std::size_t>(s)].Get();
+                    page->removeEquippedCheckmarkFromItem(tile);
+                    page->addEquippedCheckmarkToItem(tile);
                 }
             },
             -1.0f);
