@@ -132,4 +132,22 @@ TEST_F(HubTest, TheHubSceneBuildsAndOpensWithoutAComplaint) {
     EXPECT_EQ(complaints, "");
 }
 
+TEST_F(HubTest, TheHubMusicStartsItsIntroOnceThenItsLoopAndAmbience) {
+    OpenHub();
+    const auto intro = game::QAudioManager::GetMusic(0);
+    const auto loop = game::QAudioManager::GetMusic(1);
+    const auto ambience = game::QAudioManager::GetMusic(2);
+    ASSERT_TRUE(intro && loop && ambience);
+    EXPECT_EQ(intro->Source()->clip()->name(), "hubIntro");
+    EXPECT_FALSE(intro->Source()->loop());
+    EXPECT_FLOAT_EQ(static_cast<float>(intro->Delay()), game::QHUBAreaUI::musicStartDelay);
+    EXPECT_EQ(loop->Source()->clip()->name(), "hubLoop");
+    EXPECT_TRUE(loop->Source()->loop());
+    EXPECT_FLOAT_EQ(static_cast<float>(loop->Delay()), 6.8666665f);
+    EXPECT_FLOAT_EQ(ambience->Source()->volume(), 0.2f);
+    Hub().StopHubMusic();
+    StepRealSeconds(0.6f);
+    EXPECT_FALSE(ambience->Source()->isPlaying());
+}
+
 } // namespace
