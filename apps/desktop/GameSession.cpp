@@ -17,22 +17,6 @@
 namespace desktop {
 namespace {
 
-// Hands the engine's sound changes to the mixer, which the audio thread shares.
-class MixerDevice final : public engine::AudioDevice {
-public:
-    explicit MixerDevice(std::shared_ptr<engine::frontend::Mixer> mixer) : mixer_(std::move(mixer)) {}
-    void Start(const engine::VoiceStart& start) override { mixer_->Start(start); }
-    void Stop(engine::VoiceId voice) override { mixer_->Stop(voice); }
-    void SetPaused(engine::VoiceId voice, bool paused) override { mixer_->SetPaused(voice, paused); }
-    void SetGain(engine::VoiceId voice, float gain, float pitch) override {
-        mixer_->SetGain(voice, gain, pitch);
-    }
-    void SetGlobalPause(bool paused) override { mixer_->SetGlobalPause(paused); }
-
-private:
-    std::shared_ptr<engine::frontend::Mixer> mixer_;
-};
-
 constexpr const char* kFirstScene = "GDPR";
 constexpr const char* kStandInScene = "Empty";
 
@@ -108,8 +92,7 @@ bool GameSession::Boot() {
 }
 
 void GameSession::UseMixer(std::shared_ptr<engine::frontend::Mixer> mixer) {
-    mixer->SetClockOrigin(app_->GetSystem<engine::AudioSystem>().dspTime());
-    app_->GetSystem<engine::AudioSystem>().SetDevice(std::make_unique<MixerDevice>(std::move(mixer)));
+    engine::frontend::UseMixer(app_->GetSystem<engine::AudioSystem>(), std::move(mixer));
 }
 
 void GameSession::RunFrame(float frameTime, engine::frontend::InputMapper& input, bool draw) {

@@ -260,6 +260,7 @@ int RunWindow(const Options& options) {
     SdlAudio audio(mixer);
     if (audio.open()) {
         session.UseMixer(mixer);
+        audio.Play();
     }
     if (!session.Boot()) {
         return 1;

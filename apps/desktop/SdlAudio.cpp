@@ -24,7 +24,12 @@ SdlAudio::SdlAudio(std::shared_ptr<engine::frontend::Mixer> mixer) : mixer_(std:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::Play() {
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
 }
 
 SdlAudio::~SdlAudio() {

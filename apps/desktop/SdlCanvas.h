@@ -11,11 +11,12 @@
 
 namespace desktop {
 
-// Where the font comes from: DejaVu Sans of fonts-dejavu-core.
-inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Where the font comes from: DejaVu Sans Mono of fonts-dejavu-core. The engine lays texts out with a fixed
+// advance of 0.6 em, which is this face's own (0.602), so letters sit evenly where the layout put them.
+inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
-// Carries out drawing commands on an SDL renderer. Texts are drawn one character at a time with DejaVu Sans
+// Carries out drawing commands on an SDL renderer. Texts are drawn one character at a time with DejaVu Sans Mono
 // through SDL_ttf, each character's picture made once per size and kept; without the font file every
 // character is a hollow box (and one log line says why).
 class SdlCanvas {

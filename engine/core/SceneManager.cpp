@@ -39,6 +39,11 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     engine.world.MoveToScene(root, engine.scenes.keptAlive());
 }
 
+void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+    GameObject& root = object.transform().root().gameObject();
+    detail::EngineOf(object.app()).world.MoveToScene(root, scene);
+}
+
 Event<Scene&>& SceneManager::SceneLoaded() {
     return detail::CurrentEngine().scenes.loaded();
 }

@@ -29,6 +29,8 @@ public:
     static Scene& GetActiveScene();
     // Moves the object's root into the kept-alive scene so that it survives scene loads.
     static void DontDestroyOnLoad(GameObject& object);
+    // Moves the object's root into that scene (back from the kept-alive one, say), so it goes with it.
+    static void MoveGameObjectToScene(GameObject& object, Scene& scene);
 
     // Raised after a load, once the new scene's Awake and OnEnable hooks have run.
     static Event<Scene&>& SceneLoaded();

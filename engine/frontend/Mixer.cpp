@@ -1,5 +1,7 @@
 #include "engine/frontend/Mixer.h"
 
+#include "engine/audio/AudioSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,7 +28,33 @@ float SampleAt(const ClipSound& sound, std::int64_t frame, int channel) {
     return samples[static_cast<std::size_t>(index)];
 }
 
+// The audio system owns its device; the mixer is also the device thread's, so the system gets a forwarder.
+class SharedMixer final : public AudioDevice {
+public:
+    explicit SharedMixer(std::shared_ptr<Mixer> mixer) : mixer_(std::move(mixer)) {}
+    void Start(const VoiceStart& start) override { mixer_->Start(start); }
+    void Stop(VoiceId voice) override { mixer_->Stop(voice); }
+    void SetPaused(VoiceId voice, bool paused) override { mixer_->SetPaused(voice, paused); }
+    void SetGain(VoiceId voice, float gain, float pitch) override { mixer_->SetGain(voice, gain, pitch); }
+    void SetGlobalPause(bool paused) override { mixer_->SetGlobalPause(paused); }
+    double SampleClock() const override { return mixer_->SampleClock(); }
+
+private:
+    std::shared_ptr<Mixer> mixer_;
+};
+
 } // namespace
+
+void UseMixer(AudioSystem& audio, std::shared_ptr<Mixer> mixer) {
+    if (mixer == nullptr) {
+        audio.SetDevice(nullptr);
+        return;
+    }
+    Mixer& shared = *mixer;
+    audio.SetDevice(std::make_unique<SharedMixer>(std::move(mixer)));
+    // The clock now reads where it stood when the device was taken, at the mixer's current sample.
+    shared.SetClockOrigin(audio.dspTime() - shared.SampleClock());
+}
 
 ClipSound ToneFor(const std::string& name, double lengthSeconds, int frequency) {
     const std::uint32_t hash = NameHash(name);
@@ -58,6 +86,11 @@ void Mixer::SetClockOrigin(double dspTime) {
 double Mixer::Clock() const {
     const std::lock_guard lock(mutex_);
     return clockOrigin_ + static_cast<double>(samplesMixed_) / sampleRate_;
+}
+
+double Mixer::SampleClock() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<double>(samplesMixed_) / sampleRate_;
 }
 
 std::int64_t Mixer::samplesMixed() const {

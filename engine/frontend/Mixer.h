@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AudioSystem;
+}
+
 namespace engine::frontend {
 
 // The sound a clip makes: its samples, its rate and channels, and its length in frames (a clip may be
@@ -45,6 +49,8 @@ public:
     void SetPaused(VoiceId voice, bool paused) override;
     void SetGain(VoiceId voice, float gain, float pitch) override;
     void SetGlobalPause(bool paused) override;
+    // The seconds of sound mixed so far (the global pause included), which the audio clock follows.
+    double SampleClock() const override;
 
     // Fills frames × 2 floats.
     void Mix(float* out, int frames);
@@ -72,5 +78,10 @@ private:
     double clockOrigin_ = 0;
     bool globallyPaused_ = false;
 };
+
+// Makes the mixer, shared with the device's thread, the audio system's device: from now on the audio clock
+// follows the mixer's samples, and the mixer places scheduled starts on that same clock. Hook it up while
+// the device is paused, so no samples are mixed in between.
+void UseMixer(AudioSystem& audio, std::shared_ptr<Mixer> mixer);
 
 } // namespace engine::frontend

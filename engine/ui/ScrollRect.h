@@ -3,11 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
-
-class RectTransform;
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 

@@ -86,13 +86,17 @@ QCritter* QCritterManager::GetCritter(Critter critter) const {
     return nullptr;
 }
 
-void QCritterManager::HideCrittersWithFlash() {
+float QCritterManager::HideCrittersWithFlash() {
+    constexpr float step = 0.2f;
+    float delay = step;
     for (const auto& ref : followers_) {
         if (QCritter* follower = ref.Get()) {
             follower->StopAllRoutines();
             follower->Visible = false;
+            delay += step;
         }
     }
+    return delay;
 }
 
 // The wild critters themselves come with the creatures.

@@ -27,8 +27,8 @@ public:
 
     // The following critter of that kind, or none.
     QCritter* GetCritter(Critter critter) const;
-    // Stops the followers and hides them.
-    void HideCrittersWithFlash();
+    // Stops the followers and hides them; the seconds the hiding takes (0.2 s a follower, after 0.2 s).
+    float HideCrittersWithFlash();
     // A wild critter on the spawn cell of the world view's window.
     void SpawnCritterAt(int x, int y);
     // Tells the wild critters that the block at the cell fell away.

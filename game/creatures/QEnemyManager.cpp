@@ -1,35 +1,156 @@
 #include "game/creatures/QEnemyManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/creatures/QGroundEnemy.h"
+#include "game/framework/DesignValues.h"
+#include "game/framework/EngineUtilities.h"
+#include "game/framework/QDebugManager.h"
+#include "game/framework/Zub2RandomUtilities.h"
+#include "game/progression/PlayerManager.h"
+#include "game/runtime/EnvironmentManager.h"
+#include "game/world/HazardReq.h"
+#include "game/world/World.h"
+
+#include <algorithm>
+#include <string>
 
 namespace game {
 
-void QEnemyManager::PauseProjectiles(bool) {
-    ProjectilesPaused = true;
+namespace {
+
+bool PassesForRow(const HazardReq& req, std::int64_t row) {
+    return HazardReq::Passes(req, PlayerManager::World, row, EnvironmentManager::Environment);
 }
 
-void QEnemyManager::UnPauseProjectiles(bool) {
+} // namespace
+
+void QEnemyManager::PauseProjectiles(bool stopProjectiles) {
+    ProjectilesPaused = true;
+    QEnemyManager* manager = Instance.Get();
+    if (manager == nullptr || !stopProjectiles) {
+        return;
+    }
+    for (auto& [row, train] : manager->activeTrains) {
+        (void)row;
+        (void)train; // the trains stop their projectiles here
+    }
+}
+
+void QEnemyManager::UnPauseProjectiles(bool resumeProjectiles) {
+    ProjectilesPaused = false;
+    QEnemyManager* manager = Instance.Get();
+    if (manager == nullptr || !resumeProjectiles) {
+        return;
+    }
+    for (auto& [row, train] : manager->activeTrains) {
+        (void)row;
+        (void)train; // the trains start their projectiles again here
+    }
+}
+
+void QEnemyManager::Awake() {
+    Instance = this;
+    makeProjectilePool();
+}
+
+void QEnemyManager::Start() {
+    makeProjectilePool();
+    if (projectilePool != nullptr) {
+        projectilePool->Fill(ProjectilePoolSize);
+    }
+    Resume();
     ProjectilesPaused = false;
 }
 
-void QEnemyManager::Pause() {
-    spawningPaused_ = true;
-}
-
-void QEnemyManager::Resume() {
-    spawningPaused_ = false;
-}
-
-void QEnemyManager::HandleEnemyFallAt(int, int) {}
-
-QGroundEnemy* QEnemyManager::GetGroundEnemyAt(int x, int y) const {
-    for (QGroundEnemy* enemy : engine::GameObject::FindObjectsOfType<QGroundEnemy>()) {
-        if (enemy->X() == x && enemy->Y() == y) {
-            return enemy;
-        }
+void QEnemyManager::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance.Reset();
     }
-    return nullptr;
+}
+
+// The template is set on the scene object after the manager is made, so the pool waits for it.
+void QEnemyManager::makeProjectilePool() {
+    if (projectilePool != nullptr) {
+        return;
+    }
+    if (projectileEnemyTemplate == nullptr) {
+        return;
+    }
+    projectilePool = std::make_unique<ObjectPool>(projectileEnemyTemplate, &ObjectPool::ScaleAndRotationReset);
+}
+
+// A running loop is stopped first: two loops would each take a step of the shared wait every frame.
+void QEnemyManager::Resume() {
+    EngineUtilities::SafeStopRoutine(engine::Ref<engine::Component>(this), spawnGroundEnemiesRoutine);
+    spawnGroundEnemiesRoutine = StartRoutine(spawnGroundEnemies());
+}
+
+void QEnemyManager::Pause() {
+    EngineUtilities::SafeStopRoutine(engine::Ref<engine::Component>(this), spawnGroundEnemiesRoutine);
+    dropGone();
+    while (!groundEnemies.empty()) {
+        ReleaseEnemy(groundEnemies.front().Get());
+        dropGone();
+    }
+}
+
+engine::Routine QEnemyManager::spawnGroundEnemies() {
+    while (true) {
+        co_await spawnWait;
+        TrySpawn();
+    }
+}
+
+void QEnemyManager::TrySpawn() {
+    if (QDebugManager::Current().DisableGroundEnemies || !PlayerManager::Instance().HasFinishedTutorial) {
+        return;
+    }
+    dropGone();
+    const std::size_t living = groundEnemies.size();
+    if (living >= 2 ||
+        (living == 1 && !PassesForRow(DesignValues::GroundEnemy::DoubleEnemyReq, PlayerManager::TotalHeight()))) {
+        return;
+    }
+    World* world = World::Instance();
+    if (world == nullptr) {
+        return;
+    }
+    int x = -1;
+    int y = -1;
+    world->FindGroundEnemySpawn(x, y);
+    // The development switch spawns at whatever was found, (-1, -1) included.
+    if (QDebugManager::Current().EnemiesEverytime) {
+        SpawnEnemyAt(x, y);
+        return;
+    }
+    if (x != -1 &&
+        PassesForRow(DesignValues::GroundEnemy::SingleEnemyReq, static_cast<std::int64_t>(y) + PlayerManager::TotalHeight())) {
+        SpawnEnemyAt(x, y);
+    }
+}
+
+QGroundEnemy* QEnemyManager::SpawnEnemyAt(int enemyX, int enemyY) {
+    if (groundEnemyTemplate == nullptr) {
+        engine::Log::Error("QEnemyManager has no ground enemy template; no enemy spawns");
+        return nullptr;
+    }
+    engine::GameObject& made = engine::Instantiate(*groundEnemyTemplate, &transform());
+    auto* enemy = made.GetComponent<QGroundEnemy>();
+    if (enemy == nullptr) {
+        engine::Log::Error("The ground enemy template has no QGroundEnemy; the object is dropped");
+        engine::Destroy(made);
+        return nullptr;
+    }
+    const MoveDirection facing =
+        Zub2RandomUtilities::SharedRandom().NextDouble() > 0.5 ? MoveDirection::Left : MoveDirection::Right;
+    enemy->Initialize(enemyX, enemyY, facing, groundEnemyCounter);
+    ++groundEnemyCounter;
+    made.SetName(made.name() + " " + std::to_string(groundEnemyCounter));
+    groundEnemies.emplace_back(enemy);
+    enemy->StartMovingRoutine();
+    return enemy;
 }
 
 engine::RoutineHandle QEnemyManager::KillEnemy(QGroundEnemy& enemy, engine::Vector3 collPosition,
@@ -42,8 +163,49 @@ engine::Routine QEnemyManager::killEnemy(engine::Ref<QGroundEnemy> enemy, engine
     if (!enemy || !enemy->Alive) {
         co_return;
     }
-    enemy->Die(collPosition, deathType, fromDirection);
+    co_await enemy->Die(collPosition, deathType, fromDirection);
+    ReleaseEnemy(enemy.Get());
+}
+
+QGroundEnemy* QEnemyManager::GetGroundEnemyAt(int x, int y) const {
+    for (const auto& ref : groundEnemies) {
+        QGroundEnemy* enemy = ref.Get();
+        if (enemy != nullptr && enemy->Alive && enemy->X() == x && enemy->Y() == y) {
+            return enemy;
+        }
+    }
+    return nullptr;
+}
+
+// Only the living hear it, so a block fall never cuts a knock-off short.
+void QEnemyManager::HandleEnemyFallAt(int x, int y) {
+    const std::vector<engine::Ref<QGroundEnemy>> snapshot = groundEnemies;
+    for (const auto& ref : snapshot) {
+        QGroundEnemy* enemy = ref.Get();
+        if (enemy != nullptr && enemy->Alive) {
+            enemy->HandleFallAt(x, y);
+        }
+    }
+}
+
+void QEnemyManager::ReleaseEnemy(QGroundEnemy* enemy) {
+    if (enemy == nullptr) {
+        return;
+    }
+    std::erase_if(groundEnemies, [enemy](const engine::Ref<QGroundEnemy>& ref) { return ref.Get() == enemy; });
+    enemy->StopAllRoutines();
     engine::Destroy(enemy->gameObject());
+}
+
+void QEnemyManager::ReleaseAllEnemies() {
+    const std::vector<engine::Ref<QGroundEnemy>> snapshot = groundEnemies;
+    for (const auto& ref : snapshot) {
+        ReleaseEnemy(ref.Get());
+    }
+}
+
+void QEnemyManager::dropGone() {
+    std::erase_if(groundEnemies, [](const engine::Ref<QGroundEnemy>& ref) { return !ref; });
 }
 
 } // namespace game

@@ -28,11 +28,12 @@ void QEmptySceneGarbageCollector::Abandon() {
     nextScene.clear();
 }
 
-void QEmptySceneGarbageCollector::GoToScene(const std::string& scene) {
+bool QEmptySceneGarbageCollector::GoToScene(const std::string& scene) {
     if (!Accept(scene)) {
-        return;
+        return false;
     }
     engine::SceneManager::LoadScene(empty_clean_up);
+    return true;
 }
 
 void QEmptySceneGarbageCollector::GoToScene(const std::string& scene, float fadeTime, bool showLoadingText,

@@ -17,8 +17,8 @@ public:
     // A switch is under way; every further request is ignored until the clean-up scene starts.
     static inline bool loading = false;
 
-    // Loads the clean-up scene at once, without a fade.
-    static void GoToScene(const std::string& scene);
+    // Loads the clean-up scene at once, without a fade; false when refused because a switch runs.
+    static bool GoToScene(const std::string& scene);
     // Fades to black first; the optional callback runs once the screen is black, before the load.
     static void GoToScene(const std::string& scene, float fadeTime, bool showLoadingText,
                           std::function<void()> fadedOutCallback = {});

@@ -2,33 +2,48 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace game {
 
-// The best-score banner in the world.
+// The best-score banner: it stands in the world at the row of the player's best score, scrolls sideways
+// without end, and celebrates once per run when the run first climbs past the best it started with.
 class QHighScoreMarker : public engine::Component {
 public:
+    static constexpr const char* HighScoreTerm = "Popup/HighScore";
+
+    // Set when created, cleared when destroyed.
     static inline engine::Ref<QHighScoreMarker> Instance;
-    // The new-best slam was shown in this run; the profile's run reset clears it.
+    // The celebration played in this run (or the run came through the tutorial's portal); the profile's
+    // run reset clears it.
     static inline bool TriggeredHighscoreThisRun = false;
 
-    // Told after each height change: after a move that first passes the best score of the run's start,
-    // the new-best slam shows, once per run. With fromMotion false it changes nothing. Nothing without a
-    // banner.
+    // Set on the scene object; its object's active state is the banner's visibility.
+    engine::Ref<engine::Transform> bannerParent;
+    engine::tween::Tween scrollingTween;
+
+    // The celebration test, after a rise of the run height (fromMotion) or a change of map; nothing without
+    // a marker.
     static void SetVisualStateBasedOnHeight(bool fromMotion);
-    // Pauses (true) or resumes (false) the banner's scrolling; nothing without a banner.
+    // Pauses (true) or resumes (false) the scrolling; nothing without a marker or a scroll.
     static void PauseScrolling(bool pause);
 
-    // Hides the banner until the next gameplay scene starts.
-    void TurnOffVisuals() { showing_ = false; }
-    bool Showing() const { return showing_; }
-    bool ScrollingPaused() const { return scrollingPaused_; }
+    // Hides the banner for the rest of the scene.
+    void TurnOffVisuals();
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
-    bool showing_ = true;
-    bool scrollingPaused_ = false;
+    engine::Routine startRoutine();
+    bool bannerShowing() const;
+    void celebrationTest(bool fromMotion) const;
 };
 
 } // namespace game

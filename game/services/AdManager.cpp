@@ -1,9 +1,20 @@
 #include "game/services/AdManager.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/feedback/QAudioManager.h"
+#include "game/framework/QGameManager.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/progression/PlayerManager.h"
+#include "game/services/AdProvider.h"
+#include "game/ui/QResultsOverlay.h"
 
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -12,6 +23,26 @@ namespace {
 std::shared_ptr<AdManager>& CurrentRecord() {
     static std::shared_ptr<AdManager> record;
     return record;
+}
+
+// What the current video hid; never saved.
+struct HiddenGame {
+    std::vector<engine::Ref<engine::Renderer>> renderers;
+    std::vector<engine::Ref<engine::Text>> texts;
+    std::vector<engine::Ref<engine::Canvas>> canvases;
+};
+
+HiddenGame& Hidden() {
+    static HiddenGame hidden;
+    return hidden;
+}
+
+template <class T> void EnableAll(const std::vector<engine::Ref<T>>& components) {
+    for (const engine::Ref<T>& component : components) {
+        if (component) {
+            component->SetEnabled(true);
+        }
+    }
 }
 
 std::int32_t Decrement(std::int32_t& countdown) {
@@ -23,18 +54,83 @@ std::int32_t Decrement(std::int32_t& countdown) {
 
 } // namespace
 
-// Showing the video and its notices come with the advertising flow; it runs these holders.
 std::shared_ptr<CallbackHelper> AdManager::PlayAdForType(KXAdType type, bool,
                                                          CallbackHelper::CallbackType onCancelled) {
-    onRewarded_ = std::make_shared<CallbackHelper>();
-    onCancelled_ = std::make_shared<CallbackHelper>();
+    auto rewarded = std::make_shared<CallbackHelper>();
+    auto cancelled = std::make_shared<CallbackHelper>();
     if (onCancelled) {
-        onCancelled_->Add(std::move(onCancelled));
+        cancelled->Add(std::move(onCancelled));
     }
     if (type == KXAdType::Revive) {
-        onRewarded_->Add([] { PlayerManager::Revive(true); });
+        ResetRoundsSinceLastReviveOpportunity();
     }
-    return onRewarded_;
+    HideGame();
+    QAudioManager::ForceMuteAudio(true);
+    Instance().AudioDisabledForAds = true;
+    auto closedRan = std::make_shared<bool>(false);
+    AdProvider::ShowAd(
+        [cancelled, closedRan] {
+            RestoreGame();
+            *closedRan = true;
+            cancelled->Invoke();
+        },
+        [type, rewarded, closedRan] {
+            // The cancel path already gave up on the revive (the death went on): a revive now would be a
+            // second outcome of one video. A late earned spin harms nothing and is still given.
+            if (type == KXAdType::Revive && *closedRan) {
+                engine::Log::Warning("Rewarded video: the revive reward came after the close; it is ignored");
+                return;
+            }
+            RestoreGame();
+            if (type == KXAdType::EarnResults) {
+                QResultsOverlay::OnEarnAdWatched();
+            } else {
+                PlayerManager::Revive(true);
+            }
+            rewarded->Invoke();
+        });
+    return rewarded;
+}
+
+void AdManager::HideGame() {
+    HiddenGame& hidden = Hidden();
+    for (engine::Renderer* renderer : engine::GameObject::FindObjectsOfType<engine::Renderer>()) {
+        if (renderer->enabled()) {
+            hidden.renderers.emplace_back(renderer);
+            renderer->SetEnabled(false);
+        }
+    }
+    for (engine::Text* text : engine::GameObject::FindObjectsOfType<engine::Text>()) {
+        hidden.texts.emplace_back(text);
+        text->SetEnabled(false);
+    }
+    for (engine::Canvas* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) {
+        hidden.canvases.emplace_back(canvas);
+        canvas->SetEnabled(false);
+    }
+    if (auto* listener = engine::GameObject::FindObjectOfType<engine::AudioListener>()) {
+        listener->SetEnabled(false);
+    }
+    if (QGameManager* game = QGameManager::Instance.Get(); game != nullptr && game->BlackOverlayForAds) {
+        game->BlackOverlayForAds->SetActive(true);
+    }
+}
+
+// Texts and canvases come back on even when they were off before the video; our scenes hide them through
+// their objects instead.
+void AdManager::RestoreGame() {
+    HiddenGame hidden = std::exchange(Hidden(), {});
+    EnableAll(hidden.renderers);
+    EnableAll(hidden.texts);
+    EnableAll(hidden.canvases);
+    if (auto* listener = engine::GameObject::FindObjectOfType<engine::AudioListener>()) {
+        listener->SetEnabled(true);
+    }
+    if (QGameManager* game = QGameManager::Instance.Get(); game != nullptr && game->BlackOverlayForAds) {
+        game->BlackOverlayForAds->SetActive(false);
+    }
+    QAudioManager::ForceMuteAudio(false);
+    Instance().AudioDisabledForAds = false;
 }
 
 std::int32_t AdManager::RoundsSinceLastEarnOpportunity() {

@@ -33,10 +33,12 @@ public:
     static void ResetRoundsSinceLastEarnOpportunity();
     static void ResetRoundsSinceLastReviveOpportunity();
 
-    // Starts the rewarded-ad flow of that kind. The returned holder runs after a rewarded view; onCancelled
-    // runs when the view is closed without a reward. A rewarded revive ends in the profile's revive.
-    std::shared_ptr<CallbackHelper> PlayAdForType(KXAdType type, bool earnCoins,
-                                                  CallbackHelper::CallbackType onCancelled);
+    // Plays a rewarded video: hides and mutes the game, shows the video, restores the game when it ends.
+    // A rewarded view grants the reward (the earned spin, or the run's revive) and then runs the returned
+    // holder; a video closed without a reward, or none to show, runs onCancelled (inside this call when
+    // there is no video). earnCoins has no effect.
+    static std::shared_ptr<CallbackHelper> PlayAdForType(KXAdType type, bool earnCoins,
+                                                         CallbackHelper::CallbackType onCancelled);
 
     // The current record, made with the defaults on first use.
     static AdManager& Instance();
@@ -45,9 +47,8 @@ public:
     static void SetInstance(std::shared_ptr<AdManager> record);
 
 private:
-    // The holders of the flow in progress; never saved.
-    std::shared_ptr<CallbackHelper> onRewarded_;
-    std::shared_ptr<CallbackHelper> onCancelled_;
+    static void HideGame();
+    static void RestoreGame();
 };
 
 } // namespace game

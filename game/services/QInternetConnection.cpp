@@ -5,24 +5,41 @@
 #include "engine/platform/PlatformServices.h"
 
 namespace game {
+namespace {
+
+bool Reachable(engine::NetworkReachability reachability) {
+    switch (reachability) {
+    case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+        return true;
+    case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+        return QInternetConnection::allowCarrierDataNetwork;
+    case engine::NetworkReachability::NotReachable:
+        break;
+    }
+    return false;
+}
+
+} // namespace
 
 engine::Routine QInternetConnection::IsInternetAvailable(std::function<void(bool)> callback) {
     auto& network = engine::PlatformServices::Network();
-    if (network.Reachability() == engine::NetworkReachability::NotReachable) {
+    if (!Reachable(network.Reachability())) {
         callback(false);
         co_return;
     }
-    const auto ping = network.StartPing(PingAddress);
-    const double start = engine::Time::realtimeSinceStartupAsDouble();
-    while (!ping->IsDone()) {
-        if (engine::Time::realtimeSinceStartupAsDouble() - start >= 1.0) {
+    const auto ping = network.StartPing(pingAddress);
+    const double pingStartTime = engine::Time::timeAsDouble();
+    while (true) {
+        if (ping->IsDone()) {
+            callback(ping->Time() >= 0);
+            co_return;
+        }
+        if (engine::Time::timeAsDouble() - pingStartTime >= waitingTime) {
             callback(false);
             co_return;
         }
         co_await engine::NextFrame();
     }
-    const int milliseconds = ping->Time();
-    callback(milliseconds >= 0 && milliseconds <= 1000);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/progression/SaveLoadManager.h"
 
 namespace game {
 
@@ -15,8 +16,10 @@ void SkipScene::Awake() {
     }
 }
 
+// Written through at once, so an acceptance survives an app killed right after it.
 void GDPRFinished::OnGDPRScreenFinished() {
     engine::Store::Current().SetInt(SkipScene::SeenKey, 1);
+    SaveLoadManager::PersistStore();
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SystemClock.h"
 #include "game/framework/DesignValues.h"
 #include "game/framework/ListExtensions.h"
 #include "game/framework/SeededRandom.h"
@@ -10,7 +11,6 @@
 #include "game/world/SecretRoomGenerators.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,6 +80,17 @@ BlockType ChooseHazard(const BlockGrid& grid, int x, int y, const HazardContext&
     return Zub2RandomUtilities::GetWeightedRandomItem(weights, random);
 }
 
+// The generator's debug lines: formatted only when their switch is on.
+template <class... Args> void LogWhen(bool on, std::string_view pattern, const Args&... args) {
+    if (on) {
+        engine::Log::Info(engine::Format(pattern, args...));
+    }
+}
+
+std::size_t Index(int column) {
+    return static_cast<std::size_t>(column);
+}
+
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -128,13 +139,12 @@ void WorldGeneration::UseGrid(BlockGrid grid) {
 }
 
 void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps) {
-    const auto started = std::chrono::steady_clock::now();
+    const double started = engine::SystemClock::SteadySeconds();
     GenerateHomeMap(homeMap);
     secretRoomMaps.clear();
     BuildSecretRooms(secretRoomMaps);
     if (context_.Debug.LogWorldGenDetails) {
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-        engine::Log::Info("Generation time: " + Seconds(spent.count()));
+        engine::Log::Info("Generation time: " + Seconds(engine::SystemClock::SteadySeconds() - started));
         std::string builders = "Builders used:\n";
         for (const auto& [name, count] : tally_) {
             builders += name + ": " + std::to_string(count) + "\n";
@@ -270,177 +280,206 @@ void WorldGeneration::Tally(std::string_view name) {
     tally_.emplace_back(std::string(name), 1);
 }
 
-void WorldGeneration::ColumnStep(RowState& row, int c) {
-    const bool details = context_.Debug.LogWorldGenDetails;
-    const bool deadEndLogs = context_.Debug.LogDeadEnds;
-    const int n = static_cast<int>(row.current.size());
-    const int last = n - 1;
-    const ModuleConnection entrance = row.current[static_cast<std::size_t>(c)];
-    const int x = entrance.X;
-    const int h = row.h;
-    const int i = row.index;
-    if (details) {
-        engine::Log::Info(engine::Format("Row {0} entrance/col {1} is at {2}", i, c, x));
-    }
-
-    int minX = row.minX;
-    if (c == 0) {
-        minX = std::max(1, x - h - random_->Next(0, 3));
-    } else if (c == last) {
-        minX = std::max(minX, x - h - random_->Next(0, 2));
-    }
+// The x range one column's module may take, and the narrower range its own edges are drawn from.
+struct WorldGeneration::ColumnBounds {
+    int minX = 0;
     int maxX = 0;
-    if (c == last) {
-        maxX = std::min(x + h + random_->Next(0, 2), width_ - 2);
-    } else if (c > 0) {
-        maxX = std::min(x + h + random_->Next(0, 2),
-                        row.current[static_cast<std::size_t>(c + 1)].X - entranceBuffer);
-    } else {
-        maxX = std::min(x + h, row.current[1].X - entranceBuffer);
-    }
-    row.minX = minX;
+    int moduleMinX = 0;
+    int moduleMaxX = 0;
+};
 
-    const bool edge = c == 0 || c == last;
-    const int half = (minX + maxX) / 2;
-    const int minUpperBound = edge ? x - h : half - 3;
-    int moduleMinX = minX;
-    if (minUpperBound >= minX) {
-        moduleMinX = std::min(x, random_->Next(minX, minUpperBound));
-    }
-    if (details) {
-        engine::Log::Info(engine::Format("row {0} col {1} moduleMinX {2} moduleMinXUpperBound {3} minX {4}",
-                                         i, c, moduleMinX, minUpperBound, minX));
-    }
-    const int maxLowerBound = edge ? x + h : half + 3;
-    int moduleMaxX = maxLowerBound;
-    if (maxLowerBound <= maxX) {
-        moduleMaxX = std::max(x, random_->Next(maxLowerBound, maxX));
-    }
-    if (details) {
-        engine::Log::Info(engine::Format("row {0} col {1} moduleMaxX {2} moduleMaxXLowerBound {3} maxX {4}",
-                                         i, c, moduleMaxX, maxLowerBound, maxX));
-    }
-
-    if (maxX - minX < minModuleWidth) {
-        if (IsSafeDeadEnd(row, c)) {
-            if (deadEndLogs) {
-                engine::Log::Info(engine::Format("SAFE DEADEND at row {0} col {1}", i, c));
-            }
-            return;
-        }
-        if (deadEndLogs) {
-            engine::Log::Info(
-                engine::Format("DEAD END CASE 1 row {0} column {1}, minX {2} maxX {3} minModuleWidth {4}", i,
-                               c, minX, maxX, minModuleWidth));
-        }
-        RecordDeadEnd(row, c, minX, maxX, true);
-        row.minX = std::min(minX, maxX);
-        return;
-    }
-
+struct WorldGeneration::ColumnModule {
     std::shared_ptr<ModuleArea> area;
     std::vector<ModuleConnection> exits;
-    if (i == 0) {
-        const ModuleBuildContext builder = BuilderContext();
-        std::shared_ptr<ModuleGenerator> generator;
-        if (c == 0) {
-            generator = std::make_shared<SlopeLeftTwiceModuleGenerator>(builder);
-            area = std::make_shared<ModuleArea>(x + 1 - 2 * h, x, row.floorY, row.yMax, entrance, c == 0,
-                                                c == last, false);
-        } else {
-            generator = std::make_shared<SlopeRightTwiceModuleGenerator>(builder);
-            area = std::make_shared<ModuleArea>(x, x + 2 * h - 1, row.floorY, row.yMax, entrance, c == 0,
-                                                c == last, false);
-        }
-        if (details) {
-            engine::Log::Info(
-                engine::Format("row {0} column {1} chose generator {2}", i, c, generator->Name()));
-        }
-        area->Generator = generator;
-        exits = generator->Build(area);
-    } else {
-        if (moduleMaxX < moduleMinX) {
-            // Reversed bounds leave no room for a module: the entrance is a dead end like a narrow one.
-            engine::Log::Warning(engine::Format("row {0} col {1} has no room between {2} and {3}", i, c,
-                                                moduleMinX, moduleMaxX));
-            RecordDeadEnd(row, c, minX, maxX, true);
-            return;
-        }
-        area = std::make_shared<ModuleArea>(moduleMinX, moduleMaxX, row.floorY, row.yMax, entrance, c == 0,
-                                            c == last, false);
-        exits = findAndApplyModule(area, i, c, last, row.floorY, n > 1 && !row.hasDeadEnd, i > 0);
-    }
+};
 
-    row.next.insert(row.next.end(), exits.begin(), exits.end());
-    if (!exits.empty()) {
-        areas_.Set(i, c, area);
-        const std::shared_ptr<ModuleArea>& previous = areas_.At(i, c - 1);
-        if (c >= 1 && previous && previous->IsDeadEnd) {
-            const ModuleConnection& before = row.current[static_cast<std::size_t>(c - 1)];
-            const GridPoint p = before.PrevExit;
-            if (grid_.IsSolid(p.x + 1, p.y) || grid_.IsSolid(p.x + 1, p.y + 1)) {
-                if (deadEndLogs) {
-                    engine::Log::Info(engine::Format("REDACTING DEAD END at {0}, {1}", p.x, p.y));
-                }
-                areas_.Clear(i, c - 1);
-                if (BlockData* cell = grid_.Find(p.x, p.y)) {
-                    cell->EditMeta().DeadEnd = false;
-                    cell->EditMeta().Patch = nullptr;
-                }
-                if (BlockData* cell = grid_.Find(before.X, row.floorY)) {
-                    cell->EditMeta().DeadEnd = false;
-                }
-            }
-        }
-    } else if (IsSafeDeadEnd(row, c)) {
-        if (deadEndLogs) {
-            engine::Log::Info(engine::Format("SAFE DEADEND at row {0} col {1}", i, c));
-        }
-    } else {
-        if (deadEndLogs) {
-            const auto& parent = entrance.Parent;
-            const std::string_view parentName =
-                parent && parent->Generator ? parent->Generator->Name() : std::string_view("none");
-            engine::Log::Info(
-                engine::Format("DEAD END CASE 2 row {0} column {1} parent generator {2}", i, c, parentName));
-        }
-        RecordDeadEnd(row, c, minX, maxX, false);
+void WorldGeneration::ColumnStep(RowState& row, int c) {
+    LogWhen(Details(), "Row {0} entrance/col {1} is at {2}", row.index, c, row.current[Index(c)].X);
+    const ColumnBounds bounds = ChooseColumnBounds(row, c);
+    if (bounds.maxX - bounds.minX < minModuleWidth) {
+        EndNarrowColumn(row, c, bounds);
+        return;
     }
+    const std::optional<ColumnModule> module = BuildColumnModule(row, c, bounds);
+    if (!module) {
+        return;
+    }
+    row.next.insert(row.next.end(), module->exits.begin(), module->exits.end());
+    SettleColumnEnds(row, c, bounds, *module);
+    row.patches.insert(row.patches.end(), module->area->Patches.begin(), module->area->Patches.end());
+    PlacePortalOnExits(row, module->exits);
+    AdvanceRowMinX(row, c, *module->area);
+    if (module->area->Generator) {
+        Tally(module->area->Generator->Name());
+    }
+}
 
-    row.patches.insert(row.patches.end(), area->Patches.begin(), area->Patches.end());
-    if (row.portalRow) {
-        for (const ModuleConnection& exit : exits) {
-            if (BlockData* cell = grid_.Find(exit.X, row.yMax)) {
-                cell->SetSolidLayers(1);
-                cell->SetPortal();
-                portalPlaced_ = true;
-            }
+WorldGeneration::ColumnBounds WorldGeneration::ChooseColumnBounds(RowState& row, int c) {
+    const int last = static_cast<int>(row.current.size()) - 1;
+    const int x = row.current[Index(c)].X;
+    const int h = row.h;
+    ColumnBounds bounds;
+    bounds.minX = row.minX;
+    if (c == 0) {
+        bounds.minX = std::max(1, x - h - random_->Next(0, 3));
+    } else if (c == last) {
+        bounds.minX = std::max(bounds.minX, x - h - random_->Next(0, 2));
+    }
+    if (c == last) {
+        bounds.maxX = std::min(x + h + random_->Next(0, 2), width_ - 2);
+    } else if (c > 0) {
+        bounds.maxX = std::min(x + h + random_->Next(0, 2), row.current[Index(c + 1)].X - entranceBuffer);
+    } else {
+        bounds.maxX = std::min(x + h, row.current[1].X - entranceBuffer);
+    }
+    row.minX = bounds.minX;
+
+    const bool edge = c == 0 || c == last;
+    const int half = (bounds.minX + bounds.maxX) / 2;
+    const int minUpperBound = edge ? x - h : half - 3;
+    bounds.moduleMinX = bounds.minX;
+    if (minUpperBound >= bounds.minX) {
+        bounds.moduleMinX = std::min(x, random_->Next(bounds.minX, minUpperBound));
+    }
+    LogWhen(Details(), "row {0} col {1} moduleMinX {2} moduleMinXUpperBound {3} minX {4}", row.index, c,
+            bounds.moduleMinX, minUpperBound, bounds.minX);
+    const int maxLowerBound = edge ? x + h : half + 3;
+    bounds.moduleMaxX = maxLowerBound;
+    if (maxLowerBound <= bounds.maxX) {
+        bounds.moduleMaxX = std::max(x, random_->Next(maxLowerBound, bounds.maxX));
+    }
+    LogWhen(Details(), "row {0} col {1} moduleMaxX {2} moduleMaxXLowerBound {3} maxX {4}", row.index, c,
+            bounds.moduleMaxX, maxLowerBound, bounds.maxX);
+    return bounds;
+}
+
+void WorldGeneration::EndNarrowColumn(RowState& row, int c, const ColumnBounds& bounds) {
+    if (IsSafeDeadEnd(row, c)) {
+        LogWhen(DeadEndLogs(), "SAFE DEADEND at row {0} col {1}", row.index, c);
+        return;
+    }
+    LogWhen(DeadEndLogs(), "DEAD END CASE 1 row {0} column {1}, minX {2} maxX {3} minModuleWidth {4}",
+            row.index, c, bounds.minX, bounds.maxX, minModuleWidth);
+    RecordDeadEnd(row, c, bounds.minX, bounds.maxX, true);
+    row.minX = std::min(bounds.minX, bounds.maxX);
+}
+
+std::optional<WorldGeneration::ColumnModule> WorldGeneration::BuildColumnModule(RowState& row, int c,
+                                                                                const ColumnBounds& bounds) {
+    if (row.index == 0) {
+        return BuildFirstRowModule(row, c);
+    }
+    if (bounds.moduleMaxX < bounds.moduleMinX) {
+        // Reversed bounds leave no room for a module: the entrance is a dead end like a narrow one.
+        engine::Log::Warning(engine::Format("row {0} col {1} has no room between {2} and {3}", row.index, c,
+                                            bounds.moduleMinX, bounds.moduleMaxX));
+        RecordDeadEnd(row, c, bounds.minX, bounds.maxX, true);
+        return std::nullopt;
+    }
+    const int n = static_cast<int>(row.current.size());
+    ColumnModule module;
+    module.area = std::make_shared<ModuleArea>(bounds.moduleMinX, bounds.moduleMaxX, row.floorY, row.yMax,
+                                               row.current[Index(c)], c == 0, c == n - 1, false);
+    module.exits =
+        findAndApplyModule(module.area, row.index, c, n - 1, row.floorY, n > 1 && !row.hasDeadEnd, true);
+    return module;
+}
+
+// The first row leaves the spawn by fixed slopes: left from the left entrance, right from the right one.
+WorldGeneration::ColumnModule WorldGeneration::BuildFirstRowModule(RowState& row, int c) {
+    const ModuleBuildContext builder = BuilderContext();
+    const int last = static_cast<int>(row.current.size()) - 1;
+    const ModuleConnection& entrance = row.current[Index(c)];
+    const int x = entrance.X;
+    const int h = row.h;
+    ColumnModule module;
+    std::shared_ptr<ModuleGenerator> generator;
+    if (c == 0) {
+        generator = std::make_shared<SlopeLeftTwiceModuleGenerator>(builder);
+        module.area = std::make_shared<ModuleArea>(x + 1 - 2 * h, x, row.floorY, row.yMax, entrance, c == 0,
+                                                   c == last, false);
+    } else {
+        generator = std::make_shared<SlopeRightTwiceModuleGenerator>(builder);
+        module.area = std::make_shared<ModuleArea>(x, x + 2 * h - 1, row.floorY, row.yMax, entrance, c == 0,
+                                                   c == last, false);
+    }
+    LogWhen(Details(), "row {0} column {1} chose generator {2}", row.index, c, generator->Name());
+    module.area->Generator = generator;
+    module.exits = generator->Build(module.area);
+    return module;
+}
+
+// A column with exits keeps its area and may clear the dead end beside it; one without is a dead end.
+void WorldGeneration::SettleColumnEnds(RowState& row, int c, const ColumnBounds& bounds,
+                                       const ColumnModule& module) {
+    if (!module.exits.empty()) {
+        areas_.Set(row.index, c, module.area);
+        RedactDeadEndBefore(row, c);
+        return;
+    }
+    if (IsSafeDeadEnd(row, c)) {
+        LogWhen(DeadEndLogs(), "SAFE DEADEND at row {0} col {1}", row.index, c);
+        return;
+    }
+    if (DeadEndLogs()) {
+        const auto& parent = row.current[Index(c)].Parent;
+        const std::string_view parentName =
+            parent && parent->Generator ? parent->Generator->Name() : std::string_view("none");
+        engine::Log::Info(engine::Format("DEAD END CASE 2 row {0} column {1} parent generator {2}", row.index,
+                                         c, parentName));
+    }
+    RecordDeadEnd(row, c, bounds.minX, bounds.maxX, false);
+}
+
+// The dead end of the column before is no dead end once this module walls or floors its exit.
+void WorldGeneration::RedactDeadEndBefore(RowState& row, int c) {
+    const std::shared_ptr<ModuleArea>& previous = areas_.At(row.index, c - 1);
+    if (c < 1 || !previous || !previous->IsDeadEnd) {
+        return;
+    }
+    const ModuleConnection& before = row.current[Index(c - 1)];
+    const GridPoint p = before.PrevExit;
+    if (!grid_.IsSolid(p.x + 1, p.y) && !grid_.IsSolid(p.x + 1, p.y + 1)) {
+        return;
+    }
+    LogWhen(DeadEndLogs(), "REDACTING DEAD END at {0}, {1}", p.x, p.y);
+    areas_.Clear(row.index, c - 1);
+    if (BlockData* cell = grid_.Find(p.x, p.y)) {
+        cell->EditMeta().DeadEnd = false;
+        cell->EditMeta().Patch = nullptr;
+    }
+    if (BlockData* cell = grid_.Find(before.X, row.floorY)) {
+        cell->EditMeta().DeadEnd = false;
+    }
+}
+
+void WorldGeneration::PlacePortalOnExits(const RowState& row, const std::vector<ModuleConnection>& exits) {
+    if (!row.portalRow) {
+        return;
+    }
+    for (const ModuleConnection& exit : exits) {
+        if (BlockData* cell = grid_.Find(exit.X, row.yMax)) {
+            cell->SetSolidLayers(1);
+            cell->SetPortal();
+            portalPlaced_ = true;
         }
     }
+}
+
+// The next column starts past this module, with a full buffer after an exit at its right edge.
+void WorldGeneration::AdvanceRowMinX(RowState& row, int c, const ModuleArea& area) {
     if (!row.next.empty()) {
-        if (details) {
-            engine::Log::Info(engine::Format("SETTING Minx: last exit X {0} module.XMax {1}",
-                                             row.next.back().X, area->XMax));
-        }
+        LogWhen(Details(), "SETTING Minx: last exit X {0} module.XMax {1}", row.next.back().X, area.XMax);
     }
-    if (!row.next.empty() && row.next.back().X >= area->XMax) {
-        row.minX = area->XMax + entranceBuffer;
-        if (details) {
-            engine::Log::Info(engine::Format("ADDED full buffer at row {0} col {1}", i, c));
-        }
-    } else if (row.current.back().X >= area->XMax) {
-        row.minX = area->XMax + 1;
-        if (details) {
-            engine::Log::Info(engine::Format("ADDED HALF buffer at row {0} col {1}", i, c));
-        }
+    if (!row.next.empty() && row.next.back().X >= area.XMax) {
+        row.minX = area.XMax + entranceBuffer;
+        LogWhen(Details(), "ADDED full buffer at row {0} col {1}", row.index, c);
+    } else if (row.current.back().X >= area.XMax) {
+        row.minX = area.XMax + 1;
+        LogWhen(Details(), "ADDED HALF buffer at row {0} col {1}", row.index, c);
     } else {
-        row.minX = area->XMax;
-        if (details) {
-            engine::Log::Info("Set minX to previous module's XMax");
-        }
-    }
-    if (area->Generator) {
-        Tally(area->Generator->Name());
+        row.minX = area.XMax;
+        LogWhen(Details(), "Set minX to previous module's XMax");
     }
 }
 
@@ -490,10 +529,7 @@ std::vector<ModuleConnection> WorldGeneration::findAndApplyModule(const std::sha
         weights.push_back(candidate->BuildWeight());
     }
     const std::shared_ptr<ModuleGenerator> chosen = candidates[PickByWeight(weights, r)];
-    if (context_.Debug.LogWorldGenDetails) {
-        engine::Log::Info(
-            engine::Format("row {0} column {1} chose generator {2}", row, column, chosen->Name()));
-    }
+    LogWhen(Details(), "row {0} column {1} chose generator {2}", row, column, chosen->Name());
     area->Generator = chosen;
     std::vector<ModuleConnection> exits = chosen->Build(area);
 
@@ -528,14 +564,10 @@ std::shared_ptr<ModuleGenerator> WorldGeneration::chooseFirstColumnGenerator(con
 
 std::shared_ptr<ModuleGenerator> WorldGeneration::chooseLastColumnGenerator(const ModuleArea& area, int row) {
     const ModuleBuildContext builder = BuilderContext();
-    const bool details = context_.Debug.LogWorldGenDetails;
     WeightedTable<std::shared_ptr<ModuleGenerator>> table;
     const auto offer = [&](std::shared_ptr<ModuleGenerator> generator, float weight) {
         const bool canBuild = generator->CanBuild(area);
-        if (details) {
-            engine::Log::Info(engine::Format("chooseLastColumnGen: generator {0} can build? {1}",
-                                             generator->Name(), canBuild));
-        }
+        LogWhen(Details(), "chooseLastColumnGen: generator {0} can build? {1}", generator->Name(), canBuild);
         if (canBuild) {
             table.emplace_back(std::move(generator), weight);
         }
@@ -547,9 +579,7 @@ std::shared_ptr<ModuleGenerator> WorldGeneration::chooseLastColumnGenerator(cons
         offer(std::make_shared<ZigZagModuleGenerator>(builder), 0.1f);
     }
     if (table.empty()) {
-        if (details) {
-            engine::Log::Info("chooseLastColumnGen: forcing SlopeRight");
-        }
+        LogWhen(Details(), "chooseLastColumnGen: forcing SlopeRight");
         return std::make_shared<SlopeRightModuleGenerator>(builder);
     }
     return Zub2RandomUtilities::GetWeightedRandomItem(table, *random_);
@@ -618,17 +648,12 @@ void WorldGeneration::CheckElevator(int x, int y) {
     if (HasElevatorLanding(grid_, x, y, minRise, maxRise)) {
         return;
     }
-    const bool details = context_.Debug.LogWorldGenDetails;
-    if (details) {
-        engine::Log::Info(engine::Format("ELEVATOR illegal at {0},{1}", x, y));
-    }
+    LogWhen(Details(), "ELEVATOR illegal at {0},{1}", x, y);
     BlockData& cell = grid_.At(x, y);
     cell.SetSolidLayers(1);
     cell.RemoveItem();
     const ModuleGenerator::BonusItem replacement = chooseBonusItem(y, false, height_, *random_);
-    if (details) {
-        engine::Log::Info(engine::Format("ELEVATOR replaced with {0}", ToString(replacement)));
-    }
+    LogWhen(Details(), "ELEVATOR replaced with {0}", ToString(replacement));
     switch (replacement) {
     case ModuleGenerator::BonusItem::SecretRoomDoor:
         cell.SetSecretRoomDoor();

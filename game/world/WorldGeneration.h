@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,7 +93,19 @@ private:
     void SetUp(BlockGrid grid);
     void BuildRows();
     void BuildRow(RowState& row);
+    struct ColumnBounds;
+    struct ColumnModule;
     void ColumnStep(RowState& row, int c);
+    ColumnBounds ChooseColumnBounds(RowState& row, int c);
+    void EndNarrowColumn(RowState& row, int c, const ColumnBounds& bounds);
+    std::optional<ColumnModule> BuildColumnModule(RowState& row, int c, const ColumnBounds& bounds);
+    ColumnModule BuildFirstRowModule(RowState& row, int c);
+    void SettleColumnEnds(RowState& row, int c, const ColumnBounds& bounds, const ColumnModule& module);
+    void RedactDeadEndBefore(RowState& row, int c);
+    void PlacePortalOnExits(const RowState& row, const std::vector<ModuleConnection>& exits);
+    void AdvanceRowMinX(RowState& row, int c, const ModuleArea& area);
+    bool Details() const { return context_.Debug.LogWorldGenDetails; }
+    bool DeadEndLogs() const { return context_.Debug.LogDeadEnds; }
     void RecordDeadEnd(RowState& row, int c, int minX, int maxX, bool markEntranceCell);
     bool IsSafeDeadEnd(const RowState& row, int c) const;
     void Tally(std::string_view name);

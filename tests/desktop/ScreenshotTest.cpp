@@ -1,9 +1,14 @@
 #include "SdlCanvas.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/frontend/DrawCommands.h"
+#include "engine/render/SpriteCatalogue.h"
+#include "game/content/PlayerTemplates.h"
+#include "game/progression/PlayerManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +93,43 @@ TEST_F(ScreenshotTest, TheTitleFrameHasTheAskedSizeAndIsNotOneFlatColour) {
     ASSERT_EQ(title.width, 360);
     ASSERT_EQ(title.height, 640);
     EXPECT_GT(ColourCount(title), 3u);
+}
+
+// Pixels of the rectangle [x0, x1) × [y0, y1) that show the colour, lit as it is or dimmed by up to a third
+// (the screen's vignette lies over the world).
+int PixelsOf(const Picture& picture, const engine::Color& colour, int x0, int y0, int x1, int y1) {
+    const float brightest = std::max({colour.r, colour.g, colour.b}) * 255;
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(picture.height, y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(picture.width, x1); ++x) {
+            const SDL_Color c = picture.At(x, y);
+            const float k = static_cast<float>(std::max({c.r, c.g, c.b})) / brightest;
+            const auto near = [k](std::uint8_t channel, float wanted) {
+                return std::abs(static_cast<float>(channel) - k * wanted * 255) <= 6;
+            };
+            count += k >= 0.66f && k <= 1.02f && near(c.r, colour.r) && near(c.g, colour.g) && near(c.b, colour.b)
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ScreenshotTest, AGameplayFrameShowsTheWorldAndThePlayerNearTheSpawn) {
+    const Picture frame = Shoot("--frames 60 --accept-agreement --scene Gameplay");
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    EXPECT_GT(ColourCount(frame), 10u) << "blocks, scenery and the player, not a few flat shapes";
+
+    // The camera keeps the player's column in the middle and its row in the lower half of the view.
+    const engine::App app; // the profile lives in an app
+    game::content::RegisterPlayerTemplates();
+    const game::PlayableCharacter first = game::PlayerManager::Instance().activeCharacter;
+    const engine::Color body =
+        engine::SpriteCatalogue::Get("Player/Body/" + std::string(game::ToString(first))).color;
+    const int nearSpawn = PixelsOf(frame, body, 200, 480, 340, 720);
+    EXPECT_GT(nearSpawn, 2000) << "the player's body, about 60 x 85 pixels at this size";
+    EXPECT_GT(nearSpawn, PixelsOf(frame, body, 0, 0, 540, 960) * 9 / 10) << "and nowhere else";
 }
 
 TEST_F(ScreenshotTest, AWideWindowIsLetterBoxedWithBlackBarsBesideTheGame) {

@@ -1,5 +1,10 @@
 #pragma once
 
+// The engine's own bookkeeping: the game and the front ends go through the public engine headers.
+#ifndef BLOCKCLIMB_ENGINE_INTERNALS
+#error "engine/core/detail is internal to the engine; include the public engine headers instead"
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/detail/OrderedComponents.h"

@@ -131,7 +131,8 @@ struct EnvironmentLook {
 
 const std::array<EnvironmentLook, 4>& EnvironmentLooks() {
     static const std::array<EnvironmentLook, 4> looks = {{
-        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.98f, 0.82f, 0.55f, 1},
+        // A pale sky over the sand, so the blocks stand out from it.
+        {Environment::Desert, {0.85f, 0.65f, 0.35f, 1}, {0.95f, 0.45f, 0.3f, 1}, {0.66f, 0.82f, 0.92f, 1},
          {0.88f, 0.62f, 0.4f, 1}, {0.7f, 0.45f, 0.28f, 1}, true},
         {Environment::Forest, {0.35f, 0.6f, 0.3f, 1}, {0.5f, 0.9f, 0.6f, 1}, {0.6f, 0.85f, 0.95f, 1},
          {0.3f, 0.55f, 0.35f, 1}, {0.2f, 0.4f, 0.22f, 1}, false},
@@ -219,7 +220,7 @@ void RegisterBackgroundRecord(const EnvironmentLook& look) {
         });
     }
     record->VignetteSprite = "Environment/" + env + "Vignette";
-    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.35f}, engine::SpriteShape::Rectangle});
+    engine::SpriteCatalogue::Register(record->VignetteSprite, {{1080, 1920}, Color{0, 0, 0, 0.15f}, engine::SpriteShape::Rectangle});
     engine::Resources::Register(BackgroundData::PathFor(look.environment), record);
 }
 
@@ -240,7 +241,9 @@ void RegisterHatSprites() {
 
 void RegisterEffectContent() {
     EffectSet& set = Effects();
-    set.portalFlash = MakeEffect(Look("PortalFlash", {400, 400}, {1, 1, 1, 0.9f}, engine::SpriteShape::Circle, 0.5f, false, false));
+    EffectLook portalFlash = Look("PortalFlash", {400, 400}, {1, 1, 1, 0.9f}, engine::SpriteShape::Circle, 0.5f, false, false);
+    portalFlash.clip = "PortalFlash";
+    set.portalFlash = MakeEffect(portalFlash);
     set.slideDust = MakeEffect(Look("SlideDust", {180, 80}, {0.85f, 0.8f, 0.7f, 0.8f}, engine::SpriteShape::Circle, 0.3f, true, false));
     set.buttSlamDust = MakeEffect(Look("ButtSlamDust", {420, 120}, {0.85f, 0.8f, 0.7f, 0.8f}, engine::SpriteShape::Circle, 0.45f, false, false));
     set.slimeImpact = MakeEffect(Look("SlimeImpact", {220, 160}, {0.45f, 0.9f, 0.3f, 1}, engine::SpriteShape::Circle, 0.5f, false, true, true));

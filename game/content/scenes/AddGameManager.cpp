@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/DebugOverlayLayout.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/content/scenes/RunLayouts.h"
 #include "game/creatures/QGrowingCircleEffect.h"
 #include "game/framework/QAppEventListener.h"
 #include "game/framework/QDebugManager.h"
@@ -17,21 +17,7 @@ namespace game::content {
 
 namespace {
 
-// The lava's body: a wide glowing slab whose top is the lava's top row.
-constexpr float LavaWidth = 1800;
-constexpr float LavaHeight = 2400;
 constexpr int AdCoverOrder = 500;
-
-engine::GameObject& MakeLava() {
-    engine::GameObject& lava = engine::GameObject::Create("Lava");
-    engine::GameObject& body = engine::GameObject::Create("Lava Body", &lava.transform());
-    auto& mesh = body.AddComponent<engine::MeshRenderer>();
-    // The origin sits at the slab's bottom, so its top is the origin plus the height.
-    mesh.SetLocalBounds(engine::Bounds({0, LavaHeight / 2, 0}, {LavaWidth, LavaHeight, 0}));
-    mesh.SetColor(engine::Color::FromBytes(255, 96, 32));
-    mesh.SetSortingLayerName("Foreground");
-    return lava;
-}
 
 engine::GameObject& MakeAdCover() {
     engine::GameObject& canvas = MakeScreenCanvas("Ad Cover Canvas", AdCoverOrder);
@@ -58,7 +44,7 @@ void AddGameManager(GameplaySceneParts& parts) {
     QGameManager& game = managers.AddComponent<QGameManager>();
     game.LavaObject = &MakeLava();
     game.BlackOverlayForAds = &MakeAdCover();
-    game.portalManager = &engine::GameObject::Create("Portal Manager").AddComponent<QPortalManager>();
+    game.portalManager = &MakePortalManager();
     game.circle = &MakeRadius();
     engine::GameObject& listeners = engine::GameObject::Create("Pause Listeners");
     listeners.AddComponent<QAppEventListener>();

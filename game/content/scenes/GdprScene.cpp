@@ -3,7 +3,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/SceneBuilders.h"
-#include "game/progression/SaveLoadManager.h"
+#include "game/services/JQPopupAgreementManager.h"
 #include "game/services/SkipScene.h"
 
 namespace game::content {
@@ -14,7 +14,6 @@ constexpr const char* AcceptButtonName = "Accept Button";
 
 void Accept(GDPRFinished& finished) {
     finished.OnGDPRScreenFinished();
-    SaveLoadManager::PersistStore();
     engine::SceneManager::LoadScene("Splash");
 }
 
@@ -22,6 +21,7 @@ void Accept(GDPRFinished& finished) {
 
 void BuildGdprScene(engine::Scene&) {
     AddPersistentManagers();
+    AddPlatformServices();
     engine::GameObject& gate = engine::GameObject::Create("Agreement Gate");
     gate.AddComponent<SkipScene>();
     GDPRFinished& finished = gate.AddComponent<GDPRFinished>();
@@ -34,6 +34,13 @@ void BuildGdprScene(engine::Scene&) {
             Accept(*accepting);
         }
     });
+    MakeButton("Terms Button", screen.transform(), "Menus/TermsOfUse", 0, 0, [] {
+        JQPopupAgreementManager::ShowAgreementInWindow(JQPopupAgreementManager::Anchor::textBox_tou_a);
+    });
+    MakeButton("Privacy Button", screen.transform(), "Menus/PrivacyPolicy", 0, -200, [] {
+        JQPopupAgreementManager::ShowAgreementInWindow(JQPopupAgreementManager::Anchor::textBox_priv_a);
+    });
+    AddAgreementViewer();
 }
 
 bool PressAgreementAccept() {

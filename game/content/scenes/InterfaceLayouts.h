@@ -14,3 +14,18 @@ QGenericConfirmOverlay& MakeConfirmPopup();
 QOverlayManager& MakeOverlayManager();
 
 } // namespace game::content
+
+namespace game {
+class QResultsOverlay;
+class QSpinnerOverlay;
+} // namespace game
+
+namespace game::content {
+
+// The prize wheel, inactive until woken. Buttons "Spin" (the centre) and "Spin Anywhere" (the whole
+// screen, shown once the wheel has come in).
+QSpinnerOverlay& MakePrizeWheel();
+// The results, inactive until woken. Buttons "Buy Spin", "Earn Spin", "Replay", "Hub" and "Title".
+QResultsOverlay& MakeResultsScreen();
+
+} // namespace game::content

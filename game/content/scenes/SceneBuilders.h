@@ -24,5 +24,9 @@ bool PressAgreementAccept();
 
 // Makers of the managers that every scene relies on; the first scene to run creates them.
 void AddPersistentManagers();
+// The ad provider and analytics of the first scene, kept across loads.
+void AddPlatformServices();
+// The agreements' viewer and the canvas that frames its web view.
+void AddAgreementViewer();
 
 } // namespace game::content

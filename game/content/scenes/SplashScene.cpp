@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/SceneBuilders.h"
@@ -17,6 +18,10 @@ constexpr const char* BootVideo = "Video/PublisherIntro.mp4";
 engine::GameObject& MakeStill(engine::Transform& parent, const std::string& name, const std::string& term,
                               const engine::Color& backdrop) {
     engine::GameObject& still = engine::GameObject::Create(name, &parent);
+    // Fills the canvas, so its caption has the screen's width to lay out in.
+    engine::RectTransform& area = engine::EnsureRectTransform(still);
+    area.SetAnchors({0, 0}, {1, 1});
+    area.SetSizeDelta({0, 0});
     MakeFullScreenImage("Backdrop", still.transform(), backdrop);
     MakeTermText("Caption", still.transform(), term, 80);
     still.SetActive(false);

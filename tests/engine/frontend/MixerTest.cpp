@@ -1,7 +1,13 @@
 #include "engine/frontend/Mixer.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -126,6 +132,30 @@ TEST(MixerTest, AClipWithoutSamplesSoundsAShortToneOfItsOwn) {
     const auto b = engine::frontend::ToneFor("land", 1, kRate);
     EXPECT_NE(*a.samples, *b.samples);
     EXPECT_EQ(a.lengthFrames, kRate);
+}
+
+// The mixer as the game's device: the audio clock runs on its samples, and a start the game schedules on
+// that clock is heard at its very sample.
+TEST(MixerClockTest, TheAudioClockFollowsTheMixedSamplesAndScheduledStartsLandOnThem) {
+    engine::App app;
+    engine::GameObject::Create("camera").AddComponent<engine::AudioListener>();
+    app.RunFrames(3, 0.25f); // the clock has run on real time before the device is taken
+    auto mixer = std::make_shared<Mixer>(kRate);
+    MixFrames(*mixer, 480); // and the device had mixed before the game took it
+    const double before = engine::AudioSettings::dspTime();
+    engine::frontend::UseMixer(app.GetSystem<engine::AudioSystem>(), mixer);
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), before) << "taking the device moves the clock nowhere";
+
+    app.Frame(0.5f); // real time alone no longer moves it
+    EXPECT_DOUBLE_EQ(engine::AudioSettings::dspTime(), before);
+    MixFrames(*mixer, 4800);
+    EXPECT_NEAR(engine::AudioSettings::dspTime(), before + 0.1, 1e-9);
+
+    auto& source = engine::GameObject::Create("sting").AddComponent<engine::AudioSource>();
+    source.SetClip(Constant(4800));
+    source.PlayScheduled(engine::AudioSettings::dspTime() + 0.05);
+    app.Frame(1.0f / 60); // the start reaches the mixer at the frame's drawing step
+    EXPECT_EQ(FirstHeardFrame(MixFrames(*mixer, 4800)), 2400);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "game/content/CreatureContent.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
@@ -77,8 +78,9 @@ TEST_F(ProfileTest, TheDevelopmentSwitchSpawnsACritterEveryTimeWithoutADraw) {
 TEST_F(ProfileTest, EveryGroundEnemyDeathIsCountedAndAnnounced) {
     engine::App app;
     auto& manager = engine::GameObject::Create("Enemies").AddComponent<game::QEnemyManager>();
-    auto& toad = engine::GameObject::Create("Toad").AddComponent<game::QGroundEnemy>();
-    toad.MoveTo(3, 8);
+    manager.groundEnemyTemplate = game::content::GroundEnemyTemplate();
+    game::ScopedSharedRandom random(game::SeededRandom::Scripted({0.9}));
+    game::QGroundEnemy& toad = *manager.SpawnEnemyAt(3, 8);
     EXPECT_EQ(manager.GetGroundEnemyAt(3, 8), &toad);
     EXPECT_EQ(manager.GetGroundEnemyAt(3, 9), nullptr);
 
@@ -86,10 +88,11 @@ TEST_F(ProfileTest, EveryGroundEnemyDeathIsCountedAndAnnounced) {
     game::QGroundEnemy::OnGroundEnemyDeath.AddCallback(this, [&](game::DeathType t) { heard.push_back(t); });
     const engine::Ref<game::QGroundEnemy> ref(toad);
     manager.KillEnemy(toad, {}, game::DeathType::Lava, game::DeathFromDirection::NotApplicable);
-    app.Frame(1.0f / 60.0f);
+    app.Frame(1.0f / 64.0f);
     EXPECT_EQ(heard, std::vector<game::DeathType>{game::DeathType::Lava});
     EXPECT_EQ(Profile().playerStats.TotalSlimeToadsKilled, 1);
-    EXPECT_FALSE(ref); // released
+    app.RunFrames(64, 1.0f / 64.0f);
+    EXPECT_FALSE(ref); // released a second after its death began
     game::QGroundEnemy::OnGroundEnemyDeath.RemoveAll(this);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/platform/MoviePlayback.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/FrameworkFixture.h"
 #include "game/content/Content.h"
 #include "game/content/scenes/SceneBuilders.h"
@@ -61,6 +62,8 @@ protected:
         auto movies = std::make_unique<engine::FakeMoviePlayback>();
         video = movies.get();
         engine::PlatformServices::SetMovies(std::move(movies));
+        engine::PlatformServices::SetAds(std::make_unique<engine::FakeRewardedAdSdk>());
+        engine::PlatformServices::SetAnalytics(std::make_unique<engine::FakeAnalyticsSdk>());
         game::content::RegisterContent();
     }
     void TearDown() override {
@@ -192,6 +195,23 @@ TEST_F(BootSequenceTest, TheSplashMakesTheAudioServiceOnAHostOfItsOwnThatOutlive
     EndVideo();
     Until("Title");
     EXPECT_EQ(game::QAudioManager::RawInstance(), audio);
+}
+
+// Each still fills the screen, so its caption wraps by words in the screen's width, not letter by letter.
+TEST_F(BootSequenceTest, TheSplashStillsFillTheScreen) {
+    AcceptedBefore();
+    Boot("Splash");
+    auto* flow = Flow();
+    ASSERT_NE(flow, nullptr);
+    for (engine::GameObject* still : {flow->KXSplash.Get(), flow->WYRSplash.Get(), flow->AdDisclaimer.Get()}) {
+        ASSERT_NE(still, nullptr);
+        SCOPED_TRACE(still->name());
+        const auto* area = still->GetComponent<engine::RectTransform>();
+        const auto* canvas = still->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(area->size(), canvas->size());
+    }
 }
 
 TEST_F(BootSequenceTest, TheSkipButtonShowsOnlyDuringHoldsAfterTheFirstScreen) {

@@ -34,6 +34,10 @@ using game::QGameManager;
 using game::QPlayer;
 
 constexpr float Row = QGameManager::RowHeight;
+// A portal arrival with no effects in the scene, nominally: 0.5 + 0.25 + 0.25 + 0.04 s and one flicker cycle.
+constexpr double ArrivalSeconds = 1.12;
+// Frames that cover that arrival and the manager's 0.3 s after it.
+constexpr int ArrivalFrames = 100;
 
 // A gameplay scene with the real manager step, a player on a plain map, a portrait camera and, when asked,
 // the goals panel.
@@ -154,15 +158,18 @@ TEST_F(GameManagerTest, TheRunStartsInEachOfItsFourWays) {
          {true, true, false, false},
          std::nullopt,
          false,
-         {{0.1, true, false, true, false}, {0.4, false, true, true, true}}},
+         {{0.1, true, false, false, false},
+          {ArrivalSeconds + 0.1, true, false, true, false},
+          {ArrivalSeconds + 0.4, false, true, true, true}}},
         {"first world after the tutorial's portal",
          {true, true, true, true},
-         1.0,
+         ArrivalSeconds + 1.0,
          false,
-         {{0.1, true, false, true, false},
-          {0.5, true, false, true, false},
-          {1.1, true, false, true, false},
-          {1.3, false, true, true, false}}},
+         {{0.1, true, false, false, false},
+          {ArrivalSeconds + 0.1, true, false, true, false},
+          {ArrivalSeconds + 0.5, true, false, true, false},
+          {ArrivalSeconds + 1.1, true, false, true, false},
+          {ArrivalSeconds + 1.3, false, true, true, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,14 +198,15 @@ TEST_F(GameManagerTest, TheRunStartsInEachOfItsFourWays) {
             EXPECT_EQ(game::QPortalManager::Instance, manager->portalManager) << "this scene's own takes over";
             EXPECT_FALSE(arriving) << "the arrival removed the old one";
             EXPECT_FALSE(QGameManager::ComingFromTutorial);
-            EXPECT_NEAR(QGameManager::RunTimer, Now() - start, 3.0 / 60) << "counting since the arrival";
+            // Each game-time wait counts its starting frame, so the arrival ends up to a frame a wait early.
+            EXPECT_NEAR(QGameManager::RunTimer, Now() - start - ArrivalSeconds, 0.12) << "counting since the arrival";
         }
     }
 }
 
 TEST_F(GameManagerTest, TheRadiusSitsOnTheBodyRowOfThePlayer) {
     Build({true, true, false, false});
-    Step(30);
+    Step(ArrivalFrames);
     ASSERT_TRUE(Radius());
     EXPECT_EQ(&manager->circle->transform().parent()->gameObject(), &player->gameObject());
     EXPECT_EQ(manager->circle->transform().localPosition(), (engine::Vector3{0, Row, 0}));
@@ -227,7 +235,7 @@ TEST_F(GameManagerTest, SceneCreationPreparesAFreshRunOrCarriesTheRunOver) {
 
 TEST_F(GameManagerTest, TheRunTimerRunsOnGameTimeInTheLateStep) {
     Build({true, true, false, false});
-    Step(30);
+    Step(ArrivalFrames);
     ASSERT_TRUE(QGameManager::RunTimerActive);
     const float before = QGameManager::RunTimer;
     Step(60);
@@ -243,7 +251,7 @@ TEST_F(GameManagerTest, TheRunTimerRunsOnGameTimeInTheLateStep) {
 
 TEST_F(GameManagerTest, StartNextWorldStopsTheRunAndCarriesItOver) {
     Build({true, true, false, false});
-    Step(30);
+    Step(ArrivalFrames);
     ASSERT_TRUE(manager->DoCreep());
     manager->StartNextWorld();
     EXPECT_FALSE(QGameManager::RunTimerActive);
@@ -254,7 +262,7 @@ TEST_F(GameManagerTest, StartNextWorldStopsTheRunAndCarriesItOver) {
 
 TEST_F(GameManagerTest, DoCreepNeedsTheFlagALivePlayerAWorldAndTheHomeMap) {
     Build({true, true, false, false});
-    Step(30);
+    Step(ArrivalFrames);
     ASSERT_TRUE(manager->DoCreep());
     player->Alive = false;
     EXPECT_FALSE(manager->DoCreep());
@@ -289,7 +297,7 @@ protected:
     void SetUp() override {
         GameManagerTest::SetUp();
         Build({true, true, false, false, 20});
-        Step(30); // arrival over: the creep runs
+        Step(ArrivalFrames); // arrival over: the creep runs
         ASSERT_TRUE(manager->DoCreep());
         lava = &manager->LavaObject->transform();
     }

@@ -25,6 +25,7 @@ TEST_F(ProfileTest, TheNewBestSlamShowsOncePerRunAfterAMove) {
     engine::App app;
     QHighScoreMarker::SetVisualStateBasedOnHeight(true); // no banner: nothing
     auto& marker = engine::GameObject::Create("Marker").AddComponent<QHighScoreMarker>();
+    marker.bannerParent = engine::GameObject::Create("Banner").transform();
     Profile().HasFinishedTutorial = true;
     Profile().BestScore = 10;
     PlayerManager::ResetRunData();
@@ -92,7 +93,7 @@ TEST_F(ProfileTest, ThePortalArrivalAnnouncesThePortalExceptAfterTheTutorial) {
         portal.StartTransition();
         EXPECT_TRUE(game::QPortalManager::InTransition);
         portal.EndTransition();
-        app.RunFrames(2, kFrame);
+        app.RunFrames(90, kFrame); // the arrival with no effects in the scene
         EXPECT_FALSE(game::QPortalManager::InTransition);
         EXPECT_FALSE(game::QGameManager::ComingFromTutorial);
         EXPECT_TRUE(game::QGameManager::RunTimerActive);

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/content/CreatureContent.h"
 #include "game/content/HazardContent.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
@@ -146,9 +147,9 @@ TEST_F(WorldRideTest, AGroundEnemyOnTheLandingDiesAsKilledByThePlayer) {
     Elevator(5, 5);
     Solid(5, 15);
     game::World& w = MakeWorld(5, 5);
-    MakeWith<game::QEnemyManager>("Enemies");
-    auto& enemy = MakeWith<game::QGroundEnemy>("Enemy");
-    enemy.MoveTo(5, 15);
+    auto& enemies = MakeWith<game::QEnemyManager>("Enemies");
+    enemies.groundEnemyTemplate = game::content::GroundEnemyTemplate();
+    game::QGroundEnemy& enemy = *enemies.SpawnEnemyAt(5, 15);
     enemy.Facing = game::MoveDirection::Left;
     std::vector<game::DeathType> deaths;
     game::QGroundEnemy::OnGroundEnemyDeath.AddCallback(this, [&](game::DeathType d) { deaths.push_back(d); });

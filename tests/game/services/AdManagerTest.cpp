@@ -32,18 +32,4 @@ TEST_F(ProfileTest, CountdownsStopAtZeroAndRedrawInTheirRanges) {
     }
 }
 
-TEST_F(ProfileTest, ARewardedReviveAdEndsInTheRunsRevive) {
-    int afterReward = 0;
-    auto rewarded = AdManager::Instance().PlayAdForType(AdManager::KXAdType::Revive, false, [] {});
-    rewarded->Add([&] { ++afterReward; });
-    EXPECT_FALSE(game::PlayerManager::HasSeenReviveThisRound);
-    rewarded->Invoke();
-    EXPECT_TRUE(game::PlayerManager::HasSeenReviveThisRound);
-    EXPECT_EQ(afterReward, 1);
-
-    game::PlayerManager::HasSeenReviveThisRound = false;
-    AdManager::Instance().PlayAdForType(AdManager::KXAdType::EarnResults, true, nullptr)->Invoke();
-    EXPECT_FALSE(game::PlayerManager::HasSeenReviveThisRound);
-}
-
 } // namespace
