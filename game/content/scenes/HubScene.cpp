@@ -69,6 +69,7 @@ void MakeCharacterPage(engine::RectTransform& shops, QHUBAreaUI& hubArea) {
     auto& select = page.root->gameObject().AddComponent<QCharacterSelect>();
     hub::Attach(select, page, hubArea);
     select.snapToCenter = true;
+    select.itemSpacingModifier = 0.12f;
     select.AdditionalContentRequirement = QHUBScrollArea::AdditionalContentTreasure::GlitchChip;
     select.tileTemplate = &TileTemplate(*page.content, select.childMaxSize());
     select.characterIcons = CharacterIconNames();
@@ -92,6 +93,7 @@ void MakeHatPage(engine::RectTransform& shops, QHUBAreaUI& hubArea) {
     auto& select = page.root->gameObject().AddComponent<QHatSelect>();
     hub::Attach(select, page, hubArea);
     select.snapToCenter = true;
+    select.itemSpacingModifier = 0.12f;
     select.AdditionalContentRequirement = QHUBScrollArea::AdditionalContentTreasure::ChestOHats;
     select.tempate = &TileTemplate(*page.content, select.childMaxSize());
     select.hatIcons = HatIconNames();
@@ -137,6 +139,7 @@ void MakeCritterPage(engine::RectTransform& shops, QHUBAreaUI& hubArea) {
     auto& select = page.root->gameObject().AddComponent<QCritterSelect>();
     hub::Attach(select, page, hubArea);
     select.snapToCenter = true;
+    select.itemSpacingModifier = 0.12f;
     select.AdditionalContentRequirement = QHUBScrollArea::AdditionalContentTreasure::CritterCodex;
     select.tileTemplate = &TileTemplate(*page.content, select.childMaxSize());
     select.critterIcons = CritterIconNames();
@@ -189,6 +192,7 @@ void MakeTreasurePage(engine::RectTransform& shops, QHUBAreaUI& hubArea, engine:
     auto& select = page.root->gameObject().AddComponent<QTreasureSelect>();
     hub::Attach(select, page, hubArea);
     select.snapToCenter = true;
+    select.itemSpacingModifier = 0.12f;
     select.tileTemplate = &TileTemplate(*page.content, select.childMaxSize());
     select.treasureIcons = TreasureIconNames();
     select.currentSelectedText = &Words("Name", *page.root, "-", 56, {1000, 80}, {0, -20});

@@ -183,6 +183,19 @@ TEST_F(CritterShopTest, AnOccupiedSlotScrollsToItsCritter) {
     EXPECT_EQ(page.currentSelected, C);
 }
 
+TEST_F(CritterShopTest, AnEquippedCritterWithoutATileGetsNoMarkAndThePageOpensOnTheFirstShownOne) {
+    // An edited record: a critter locked on start, caught and equipped without the codex.
+    OpenHub([](PlayerManager& profile) {
+        Catch(profile, {Critter::GrumpyBall, B}, 2);
+        Equip(profile, {Critter::GrumpyBall, B, _});
+    });
+    Settle();
+    QCritterSelect& page = Page();
+    EXPECT_EQ(page.currentItemCount(), 5);
+    EXPECT_EQ(MarkedTiles(page), 1);
+    EXPECT_EQ(page.currentSelected, B);
+}
+
 TEST_F(CritterShopTest, TheCritterCodexShowsAllTenAndRestoresTheThreeMarks) {
     OpenHub([](PlayerManager& profile) {
         profile.StarCount = 40;

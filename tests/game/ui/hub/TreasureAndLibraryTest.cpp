@@ -55,6 +55,7 @@ TEST_F(TreasureTest, WithFiveStarsEveryTreasureIsBlackAndTheFirstIsUnknownAtSixS
     EXPECT_TRUE(Shown(page.starTilUnlockObject.Get()));
     EXPECT_EQ(page.starTilUnlockText->text(), "6");
     EXPECT_FALSE(Shown(page.collectButton.Get()));
+    EXPECT_EQ(TermOf(page.shopTitle.Get()), "Shop/Shop.Broken") << "the scene's title until the hammer";
 }
 
 TEST_F(TreasureTest, TheNextTreasureToEarnIsNamedAndTheOneAfterItIsNot) {
@@ -65,6 +66,7 @@ TEST_F(TreasureTest, TheNextTreasureToEarnIsNamedAndTheOneAfterItIsNot) {
     Settle();
     GoToPage(Shop::TreasureTrove);
     QTreasureSelect& page = Page();
+    EXPECT_EQ(TermOf(page.shopTitle.Get()), "Shop/Shop.TreasureTrove");
     Focus(1);
     EXPECT_EQ(TermOf(page.currentSelectedText.Get()), "ShopItem/Treasure.ElevatorPass");
     EXPECT_EQ(page.starTilUnlockText->text(), "9");
