@@ -60,6 +60,11 @@ TEST_F(ShopsTest, APurchasePlaysItsEffectThenEquipsWithoutASecondSoundAndThePlai
     EXPECT_EQ(PlayerManager::Instance().CoinCount, 100u);
     EXPECT_EQ(Starts("hubPurchase"), 1);
     EXPECT_EQ(Starts("hubEquip"), 0) << "the purchase sound stands for the equip";
+    const engine::GameObject* burst = engine::GameObject::Find("HubBurst(Clone)");
+    ASSERT_NE(burst, nullptr) << "the purchase burst";
+    EXPECT_EQ(burst->transform().parent(), &Hub().transform()) << "off the tile, on the hub's canvas";
+    EXPECT_GT(burst->transform().position().y, page.content[1]->transform().position().y)
+        << "145 units above the character";
     EXPECT_EQ(Marks(*page.content[1]), 1);
     EXPECT_EQ(Marks(*page.content[0]), 0);
     EXPECT_FALSE(Shown(page.buyButton.Get()));
