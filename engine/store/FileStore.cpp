@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/Application.h"
+#include "engine/store/AsideFile.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -135,25 +135,6 @@ bool RefuseInvalidText(std::string_view key, std::string_view value) {
     return true;
 }
 
-std::int64_t UnixTime() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::filesystem::path FreeName(const std::filesystem::path& base) {
-    std::error_code error;
-    if (!std::filesystem::exists(base, error)) {
-        return base;
-    }
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = base.string() + "." + std::to_string(n);
-        if (!std::filesystem::exists(candidate, error)) {
-            return candidate;
-        }
-    }
-}
-
 } // namespace
 
 FileStore::FileStore(std::filesystem::path folder, bool failReadForTesting)
@@ -250,7 +231,8 @@ void FileStore::ReadFile(bool failRead) {
     }
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path_, error);
-    if (status.type() == std::filesystem::file_type::not_found || (error && !std::filesystem::exists(status))) {
+    if (status.type() == std::filesystem::file_type::not_found ||
+        (error && !std::filesystem::exists(status))) {
         return; // a first launch: nothing stored yet
     }
     std::string reason;
@@ -285,7 +267,7 @@ void FileStore::ReadFile(bool failRead) {
 }
 
 bool FileStore::MoveAsideBrokenFile(std::string_view reason) {
-    const auto target = FreeName(path_.string() + ".corrupt-" + std::to_string(UnixTime()));
+    const auto target = FreeAsideName(path_.parent_path(), path_.filename().string() + ".corrupt-", "");
     std::error_code error;
     std::filesystem::rename(path_, target, error);
     if (error) {

@@ -1,8 +1,8 @@
 #include "game/framework/SeededRandom.h"
 
 #include "engine/core/Format.h"
+#include "engine/platform/SystemClock.h"
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -32,8 +32,7 @@ double ScriptedDoubleSource::NextUnit() {
 
 namespace {
 std::int64_t ClockSeed() {
-    return std::chrono::steady_clock::now().time_since_epoch().count() ^
-           std::chrono::system_clock::now().time_since_epoch().count();
+    return engine::SystemClock::Ticks();
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Background.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/Base64.h"
@@ -14,7 +15,6 @@
 #include "game/services/QGameCenterManager.h"
 
 #include <map>
-#include <thread>
 
 namespace game {
 
@@ -151,13 +151,13 @@ engine::KeyValueStore& Store() {
 }
 
 void SerializeOnThread(std::shared_ptr<SaveHandOver> handOver) {
-    std::thread([handOver] {
+    engine::Background::Run([handOver] {
         try {
             handOver->Deliver(BinaryFormatter{}.Serialize(handOver->Snapshot()));
         } catch (const std::exception& error) {
             handOver->Fail(error.what());
         }
-    }).detach();
+    });
 }
 
 void StartWorker(const std::shared_ptr<SaveHandOver>& handOver) {

@@ -3,9 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/store/AtomicFile.h"
-
-#include <chrono>
+#include "engine/store/AsideFile.h"
 
 namespace game {
 namespace {
@@ -35,12 +33,6 @@ std::string Salvage(const engine::KeyValueStore& store, int pieces) {
         }
     }
     return text;
-}
-
-std::int64_t UnixTime() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -91,19 +83,13 @@ SaveStorage::Stored SaveStorage::Read(const engine::KeyValueStore& store) {
 }
 
 std::optional<std::filesystem::path> SaveStorage::KeepAside(std::string_view text) {
-    const std::filesystem::path folder = engine::Application::DataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string stem = (folder / ("store.unreadable-" + std::to_string(UnixTime()))).string();
-    std::filesystem::path target = stem + ".txt";
-    for (int n = 1; std::filesystem::exists(target, error); ++n) {
-        target = stem + "-" + std::to_string(n) + ".txt";
-    }
-    if (!engine::WriteFileAtomically(target, text)) {
+    const auto target =
+        engine::KeepTextAside(engine::Application::DataFolder(), "store.unreadable-", ".txt", text);
+    if (!target) {
         engine::Log::Error("The profile record could not be kept aside");
         return std::nullopt;
     }
-    engine::Log::Warning(engine::Format("The profile record was kept in {0}", target.string()));
+    engine::Log::Warning(engine::Format("The profile record was kept in {0}", target->string()));
     return target;
 }
 

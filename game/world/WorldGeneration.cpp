@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SystemClock.h"
 #include "game/framework/DesignValues.h"
 #include "game/framework/ListExtensions.h"
 #include "game/framework/SeededRandom.h"
@@ -10,7 +11,6 @@
 #include "game/world/SecretRoomGenerators.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -139,13 +139,12 @@ void WorldGeneration::UseGrid(BlockGrid grid) {
 }
 
 void WorldGeneration::GenerateWorld(Map& homeMap, std::vector<Map>& secretRoomMaps) {
-    const auto started = std::chrono::steady_clock::now();
+    const double started = engine::SystemClock::SteadySeconds();
     GenerateHomeMap(homeMap);
     secretRoomMaps.clear();
     BuildSecretRooms(secretRoomMaps);
     if (context_.Debug.LogWorldGenDetails) {
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-        engine::Log::Info("Generation time: " + Seconds(spent.count()));
+        engine::Log::Info("Generation time: " + Seconds(engine::SystemClock::SteadySeconds() - started));
         std::string builders = "Builders used:\n";
         for (const auto& [name, count] : tally_) {
             builders += name + ": " + std::to_string(count) + "\n";
