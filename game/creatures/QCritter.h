@@ -2,7 +2,7 @@
 
 #include "game/creatures/QAgent.h"
 #include "game/progression/CatalogueTypes.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "game/framework/Vector2Int.h"
 #include "game/player/PlayerTypes.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 #include "game/world/Block.h"
 
 #include <array>
