@@ -8,6 +8,9 @@
 #include "game/content/PlayerTemplates.h"
 #include "game/content/WorldContent.h"
 #include "game/content/scenes/RunLayouts.h"
+#include "game/content/scenes/InterfaceLayouts.h"
+#include "game/ui/QGenericConfirmOverlay.h"
+#include "game/ui/QOverlayManager.h"
 #include "game/content/scenes/SceneBuilders.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/QGameManager.h"
@@ -22,8 +25,10 @@
 #include "game/runtime/QWorldManager.h"
 #include "game/world/World.h"
 #include "game/player/PlayerFixture.h"
-#include "support/Headless.h"
+#include "engine/ui/EventSystem.h"
+#include "support/UiDriver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +42,11 @@ struct Options {
     bool gameManager = true;
     bool lava = true;
     bool highScoreMarker = false;
+    // The shared popup under its overlay manager, with the event system that presses its buttons.
+    bool popup = false;
 };
 
-class GameplayTest : public support::HeadlessTest {
+class GameplayTest : public support::UiDriverTest {
 protected:
 
     void SetUp() override {
@@ -60,9 +67,14 @@ protected:
         progression_test::ResetProfileState();
     }
 
-    void Build(const std::vector<std::string>& rows, int spawnX, int spawnY, Options options = {}) {
+    // prepare may edit the map before the world is made from it.
+    void Build(const std::vector<std::string>& rows, int spawnX, int spawnY, Options options = {},
+               const std::function<void(game::Map&)>& prepare = {}) {
         world.reset();
         game::World::ClearInstance();
+        manager = nullptr;
+        lava = nullptr;
+        marker = nullptr;
         LoadScene("Gameplay Test", [](engine::Scene&) {});
         engine::GameObject& managers = Make("Managers");
         managers.AddComponent<game::QRoutine>();
@@ -81,8 +93,13 @@ protected:
         view = &MakeWith<game::QWorldManager>("World View");
         game::content::ConfigureWorldView(*view);
         view->LoadPoolsForEnvironment();
-        world = std::make_unique<game::World>(view, playertest::MapOf(rows, spawnX, spawnY),
-                                              std::vector<game::Map>{});
+        game::Map home = playertest::MapOf(rows, spawnX, spawnY);
+        if (prepare) {
+            prepare(home);
+        }
+        std::vector<game::Map> rooms;
+        rooms.push_back(playertest::MapOf({"...", "###"}, 1, 0));
+        world = std::make_unique<game::World>(view, std::move(home), std::move(rooms));
         const auto source = engine::Resources::Load<engine::Template>("PCs/Tuskar");
         player = engine::Instantiate(*source).GetComponent<game::QPlayer>();
         player->Initialize(spawnX, spawnY);
@@ -92,6 +109,10 @@ protected:
             if (manager != nullptr) {
                 manager->LavaObject = &lava->transform().parent()->gameObject();
             }
+        }
+        if (options.popup) {
+            engine::EventSystem::EnsureExists();
+            game::content::MakeOverlayManager().overlays.push_back(&game::content::MakeConfirmPopup());
         }
         if (options.highScoreMarker) {
             marker = &game::content::MakeHighScoreBanner();
