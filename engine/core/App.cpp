@@ -80,7 +80,6 @@ Engine& CurrentEngine() {
 
 App::App() : engine_(std::make_unique<detail::Engine>(*this)) {
     LiveApps().push_back(this);
-    previous_ = current;
     current = this;
 }
 

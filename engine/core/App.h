@@ -103,7 +103,6 @@ private:
     void AddSystem(std::type_index type, std::shared_ptr<void> system);
 
     std::unique_ptr<detail::Engine> engine_;
-    App* previous_ = nullptr;
 };
 
 } // namespace engine

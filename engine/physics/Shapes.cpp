@@ -22,8 +22,8 @@ float ProjectedRadius(const BoxShape& box, const Vector2& axis) {
 }
 
 Vector2 ToLocal(const BoxShape& box, const Vector2& world) {
-    const Vector2 d = world - box.center;
-    return {Vector2::Dot(d, box.AxisX()), Vector2::Dot(d, box.AxisY())};
+    const Vector2 offset = world - box.center;
+    return {Vector2::Dot(offset, box.AxisX()), Vector2::Dot(offset, box.AxisY())};
 }
 
 Vector2 ToWorldDirection(const BoxShape& box, const Vector2& local) {
@@ -44,14 +44,14 @@ Vector2 BoxShape::AxisY() const {
 }
 
 Bounds BoxShape::bounds() const {
-    const float ex = ProjectedRadius(*this, {1, 0});
-    const float ey = ProjectedRadius(*this, {0, 1});
-    return {{center.x, center.y, 0}, {2 * ex, 2 * ey, 0}};
+    const float reachX = ProjectedRadius(*this, {1, 0});
+    const float reachY = ProjectedRadius(*this, {0, 1});
+    return {{center.x, center.y, 0}, {2 * reachX, 2 * reachY, 0}};
 }
 
 bool BoxShape::Contains(const Vector2& point) const {
-    const Vector2 p = ToLocal(*this, point);
-    return std::abs(p.x) <= halfExtents.x && std::abs(p.y) <= halfExtents.y;
+    const Vector2 local = ToLocal(*this, point);
+    return std::abs(local.x) <= halfExtents.x && std::abs(local.y) <= halfExtents.y;
 }
 
 Bounds CircleShape::bounds() const {
@@ -63,9 +63,10 @@ bool CircleShape::Contains(const Vector2& point) const {
 }
 
 bool Overlaps(const BoxShape& a, const BoxShape& b) {
-    const Vector2 d = b.center - a.center;
+    // Separating axes: the boxes are apart when their shadows on one of their four edge axes do not meet.
+    const Vector2 between = b.center - a.center;
     for (const Vector2& axis : {a.AxisX(), a.AxisY(), b.AxisX(), b.AxisY()}) {
-        if (std::abs(Vector2::Dot(d, axis)) >= ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) {
+        if (std::abs(Vector2::Dot(between, axis)) >= ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) {
             return false;
         }
     }
@@ -73,13 +74,13 @@ bool Overlaps(const BoxShape& a, const BoxShape& b) {
 }
 
 bool Overlaps(const BoxShape& box, const CircleShape& circle) {
-    const Vector2 p = ToLocal(box, circle.center);
-    const Vector2 closest{std::clamp(p.x, -box.halfExtents.x, box.halfExtents.x),
-                          std::clamp(p.y, -box.halfExtents.y, box.halfExtents.y)};
-    if (closest == p) {
+    const Vector2 centre = ToLocal(box, circle.center);
+    const Vector2 closest{std::clamp(centre.x, -box.halfExtents.x, box.halfExtents.x),
+                          std::clamp(centre.y, -box.halfExtents.y, box.halfExtents.y)};
+    if (closest == centre) {
         return true; // the centre lies in the box
     }
-    return (p - closest).sqrMagnitude() < circle.radius * circle.radius;
+    return (centre - closest).sqrMagnitude() < circle.radius * circle.radius;
 }
 
 bool Overlaps(const CircleShape& a, const CircleShape& b) {
@@ -92,13 +93,13 @@ std::optional<ShapeHit> Raycast(const Vector2& origin, const Vector2& direction,
     if (box.Contains(origin)) {
         return StartInside(origin, direction);
     }
-    const Vector2 o = ToLocal(box, origin);
-    const Vector2 d{Vector2::Dot(direction, box.AxisX()), Vector2::Dot(direction, box.AxisY())};
+    const Vector2 localOrigin = ToLocal(box, origin);
+    const Vector2 localDirection{Vector2::Dot(direction, box.AxisX()), Vector2::Dot(direction, box.AxisY())};
     float enter = -std::numeric_limits<float>::infinity();
     float leave = std::numeric_limits<float>::infinity();
     Vector2 enterNormal;
-    const float origins[2] = {o.x, o.y};
-    const float directions[2] = {d.x, d.y};
+    const float origins[2] = {localOrigin.x, localOrigin.y};
+    const float directions[2] = {localDirection.x, localDirection.y};
     const float halves[2] = {box.halfExtents.x, box.halfExtents.y};
     for (int axis = 0; axis < 2; ++axis) {
         if (std::abs(directions[axis]) < kParallel) {
@@ -133,14 +134,15 @@ std::optional<ShapeHit> Raycast(const Vector2& origin, const Vector2& direction,
     if (circle.radius <= 0) {
         return std::nullopt;
     }
-    const Vector2 m = origin - circle.center;
-    const float b = Vector2::Dot(m, direction);
-    const float c = m.sqrMagnitude() - circle.radius * circle.radius;
-    const float discriminant = b * b - c;
-    if (b > 0 || discriminant < 0) {
+    // Solves |origin + t·direction - centre| = radius for the nearer t (direction is of unit length).
+    const Vector2 fromCentre = origin - circle.center;
+    const float along = Vector2::Dot(fromCentre, direction);
+    const float outside = fromCentre.sqrMagnitude() - circle.radius * circle.radius;
+    const float discriminant = along * along - outside;
+    if (along > 0 || discriminant < 0) {
         return std::nullopt; // pointing away, or passing by
     }
-    const float distance = -b - std::sqrt(discriminant);
+    const float distance = -along - std::sqrt(discriminant);
     if (distance > maxDistance) {
         return std::nullopt;
     }

@@ -14,9 +14,9 @@ float OrthographicProjection::aspect() const {
 }
 
 Vector3 OrthographicProjection::WorldToViewportPoint(const Vector3& world) const {
-    const float w = halfWidth();
-    const float h = halfHeight();
-    return {SafeDivide(world.x - (position.x - w), 2 * w), SafeDivide(world.y - (position.y - h), 2 * h),
+    const float left = position.x - halfWidth();
+    const float bottom = position.y - halfHeight();
+    return {SafeDivide(world.x - left, 2 * halfWidth()), SafeDivide(world.y - bottom, 2 * halfHeight()),
             world.z - position.z};
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vector.h"
 #include "game/creatures/QAgent.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 
 #include <string>
 #include <string_view>

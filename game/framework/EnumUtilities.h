@@ -1,8 +1,7 @@
 #pragma once
 
+#include "game/framework/EnumValues.h"
 #include "game/framework/Zub2RandomUtilities.h"
-#include "game/progression/CatalogueTypes.h"
-#include "game/world/Environment.h"
 
 #include <array>
 #include <cstddef>
@@ -12,46 +11,13 @@
 
 namespace game {
 
-// The values of an enumeration in ascending order, and its names; specialised per enumeration below.
-template <class E> struct EnumValues;
-
 namespace detail {
-template <class E, std::size_t N, int First = 0> constexpr std::array<E, N> CountingValues() {
-    std::array<E, N> values{};
-    for (std::size_t i = 0; i < N; ++i) {
-        values[i] = static_cast<E>(First + static_cast<int>(i));
-    }
-    return values;
-}
 [[noreturn]] void ThrowUnknownEnumName(std::string_view type, std::string_view name);
 [[noreturn]] void ThrowEnumIndexOutOfRange(std::string_view type, int index, std::size_t count);
 } // namespace detail
 
-template <class E, std::size_t N, int First = 0> struct CountingEnumValues {
-    static constexpr auto Values = detail::CountingValues<E, N, First>();
-};
-
-template <>
-struct EnumValues<PlayableCharacter> : CountingEnumValues<PlayableCharacter, PlayableCharacterCount> {
-    static constexpr std::string_view Name = "PlayableCharacter";
-};
-template <> struct EnumValues<Hat> : CountingEnumValues<Hat, HatCount> {
-    static constexpr std::string_view Name = "Hat";
-};
-template <> struct EnumValues<Critter> : CountingEnumValues<Critter, CritterCount> {
-    static constexpr std::string_view Name = "Critter";
-};
-template <> struct EnumValues<Treasure> : CountingEnumValues<Treasure, TreasureCount> {
-    static constexpr std::string_view Name = "Treasure";
-};
-template <> struct EnumValues<Shop> : CountingEnumValues<Shop, ShopCount> {
-    static constexpr std::string_view Name = "Shop";
-};
-template <> struct EnumValues<Environment> : CountingEnumValues<Environment, 4, 1> {
-    static constexpr std::string_view Name = "Environment";
-};
-
-// Positions of enumeration values and lookups by position and by name.
+// Positions of enumeration values and lookups by position and by name. The enumeration's own header gives
+// its EnumValues.
 class EnumUtilities {
 public:
     template <class E> static constexpr const auto& GetValues() { return EnumValues<E>::Values; }

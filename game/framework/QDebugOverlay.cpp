@@ -11,6 +11,7 @@
 #include "game/framework/QDebugManager.h"
 #include "game/framework/QEmptySceneGarbageCollector.h"
 #include "game/framework/QRoutine.h"
+#include "game/progression/CatalogueTypes.h"
 #include "game/progression/Mission.h"
 #include "game/progression/PlayerManager.h"
 #include "game/runtime/EnvironmentManager.h"
@@ -156,7 +157,8 @@ void QDebugOverlay::UnlockTreasure() {
     }
     const auto treasure = ParseTreasure(options[static_cast<std::size_t>(value)].text);
     if (!treasure) {
-        engine::Log::Warning(engine::Format("Unknown treasure \"{0}\"", options[static_cast<std::size_t>(value)].text));
+        engine::Log::Warning(
+            engine::Format("Unknown treasure \"{0}\"", options[static_cast<std::size_t>(value)].text));
         return;
     }
     PlayerManager::ForceUnlockTreasure(*treasure);

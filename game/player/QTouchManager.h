@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 
 namespace game {
 

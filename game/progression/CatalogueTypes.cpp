@@ -5,14 +5,11 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, 30> kPlayableCharacterNames = {
-    "Tuskar",         "TuskarFlux",  "TuskarWrestler", "Vorn",       "VornFlux",
-    "VornSkater",     "Zell",        "ZellGlam",       "Mirrow",     "MirrowFlux",
-    "MirrowPirate",   "Rondo",       "Kestrel",        "Pipwick",    "Brinel",
-    "Thornel",        "Dashel",      "RondoFlux",      "RondoSwim",  "KestrelFlux",
-    "KestrelKnight",  "PipwickFlux", "PipwickNinja",   "BrinelFlux", "BrinelMinuteman",
-    "ZellLumberjack", "ThornelFlux", "ThornelVarsity", "DashelFlux", "DashelIceSkater",
-};
+constexpr auto kPlayableCharacterNames = NameTable<PlayableCharacterCount>(
+    "Tuskar", "TuskarFlux", "TuskarWrestler", "Vorn", "VornFlux", "VornSkater", "Zell", "ZellGlam", "Mirrow",
+    "MirrowFlux", "MirrowPirate", "Rondo", "Kestrel", "Pipwick", "Brinel", "Thornel", "Dashel", "RondoFlux",
+    "RondoSwim", "KestrelFlux", "KestrelKnight", "PipwickFlux", "PipwickNinja", "BrinelFlux",
+    "BrinelMinuteman", "ZellLumberjack", "ThornelFlux", "ThornelVarsity", "DashelFlux", "DashelIceSkater");
 } // namespace
 std::string_view ToString(PlayableCharacter value) {
     return NameOf(kPlayableCharacterNames, value);
@@ -22,19 +19,11 @@ std::optional<PlayableCharacter> ParsePlayableCharacter(std::string_view name) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 31> kHatNames = {
-    "None",        "AnglerFish",    "ArmyHelmet",
-    "BlueHat",     "CoinCollector", "Corn",
-    "Fox",         "GoldBars",      "GreenSkull",
-    "Lulo",        "Dreds",         "Sailor",
-    "Pembrook",    "Squid",         "Snarf",
-    "Grinlo",      "BatWings",      "BullHorns",
-    "FlowerCrown", "FutureCar",     "GhostPepperPopper",
-    "Hotdog",      "KnightHelmet",  "Leprechaun",
-    "Narwhal",     "Pirate3Point",  "RainbowStovepipe",
-    "Sinamay",     "Umbrella",      "Wizard",
-    "Wobbo",
-};
+constexpr auto kHatNames = NameTable<HatCount>(
+    "None", "AnglerFish", "ArmyHelmet", "BlueHat", "CoinCollector", "Corn", "Fox", "GoldBars", "GreenSkull",
+    "Lulo", "Dreds", "Sailor", "Pembrook", "Squid", "Snarf", "Grinlo", "BatWings", "BullHorns", "FlowerCrown",
+    "FutureCar", "GhostPepperPopper", "Hotdog", "KnightHelmet", "Leprechaun", "Narwhal", "Pirate3Point",
+    "RainbowStovepipe", "Sinamay", "Umbrella", "Wizard", "Wobbo");
 } // namespace
 std::string_view ToString(Hat value) {
     return NameOf(kHatNames, value);
@@ -44,10 +33,9 @@ std::optional<Hat> ParseHat(std::string_view name) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 11> kCritterNames = {
-    "None",   "DidoDaz",   "GrumpyBall", "Minotaur",     "Mantis",    "InkEye",
-    "Blocky", "Zudododed", "Crystalax",  "Shatterflame", "Aggrobear",
-};
+constexpr auto kCritterNames =
+    NameTable<CritterCount>("None", "DidoDaz", "GrumpyBall", "Minotaur", "Mantis", "InkEye", "Blocky",
+                            "Zudododed", "Crystalax", "Shatterflame", "Aggrobear");
 } // namespace
 std::string_view ToString(Critter value) {
     return NameOf(kCritterNames, value);
@@ -57,10 +45,9 @@ std::optional<Critter> ParseCritter(std::string_view name) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 11> kTreasureNames = {
-    "TitaniumHammer", "ElevatorPass", "GraphicsWrench", "KeyRing",    "ChestOHats",      "Strongbox",
-    "CritterCodex",   "DeliverySlip", "SlimeMoon",      "GlitchChip", "EnergyDeflector",
-};
+constexpr auto kTreasureNames = NameTable<TreasureCount>(
+    "TitaniumHammer", "ElevatorPass", "GraphicsWrench", "KeyRing", "ChestOHats", "Strongbox", "CritterCodex",
+    "DeliverySlip", "SlimeMoon", "GlitchChip", "EnergyDeflector");
 } // namespace
 std::string_view ToString(Treasure value) {
     return NameOf(kTreasureNames, value);
@@ -70,9 +57,8 @@ std::optional<Treasure> ParseTreasure(std::string_view name) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 5> kShopNames = {
-    "Characters", "Haberdashery", "CritterMaster", "TreasureTrove", "Library",
-};
+constexpr auto kShopNames =
+    NameTable<ShopCount>("Characters", "Haberdashery", "CritterMaster", "TreasureTrove", "Library");
 } // namespace
 std::string_view ToString(Shop value) {
     return NameOf(kShopNames, value);

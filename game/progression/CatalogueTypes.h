@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/framework/EnumValues.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -129,5 +131,22 @@ inline constexpr int ShopCount = 5;
 std::string_view ToString(Shop value);
 // Parses an enum name as written in the code; none for an unknown name.
 std::optional<Shop> ParseShop(std::string_view name);
+
+template <>
+struct EnumValues<PlayableCharacter> : CountingEnumValues<PlayableCharacter, PlayableCharacterCount> {
+    static constexpr std::string_view Name = "PlayableCharacter";
+};
+template <> struct EnumValues<Hat> : CountingEnumValues<Hat, HatCount> {
+    static constexpr std::string_view Name = "Hat";
+};
+template <> struct EnumValues<Critter> : CountingEnumValues<Critter, CritterCount> {
+    static constexpr std::string_view Name = "Critter";
+};
+template <> struct EnumValues<Treasure> : CountingEnumValues<Treasure, TreasureCount> {
+    static constexpr std::string_view Name = "Treasure";
+};
+template <> struct EnumValues<Shop> : CountingEnumValues<Shop, ShopCount> {
+    static constexpr std::string_view Name = "Shop";
+};
 
 } // namespace game

@@ -414,7 +414,7 @@ bool PlayerManager::IsSlotOccupied(int slot) {
 
 void PlayerManager::IncrementCritterSlot() {
     auto& profile = Instance();
-    if (profile.CritterSlots >= 3) {
+    if (profile.CritterSlots >= DesignValues::Critter::MaxCritterSlots) {
         return;
     }
     profile.CritterSlots += 1;
@@ -427,7 +427,7 @@ void PlayerManager::IncreaseCritterSlots(int to) {
         profile.CritterSlots = to;
         return;
     }
-    if (profile.CritterSlots <= 2) {
+    if (profile.CritterSlots < DesignValues::Critter::MaxCritterSlots) {
         profile.CritterSlots += 1;
     }
 }

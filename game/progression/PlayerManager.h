@@ -4,7 +4,7 @@
 #include "game/progression/BitArray.h"
 #include "game/progression/CatalogueTypes.h"
 #include "game/progression/Mission.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 #include "game/progression/Stats.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/framework/DesignValues.h"
 #include "game/framework/NrbfObjects.h"
 #include "game/progression/MissionRecords.h"
 #include "game/progression/PlayerManager.h"
@@ -272,108 +273,129 @@ void RepairWorn(PlayerManager& p, Repairs& repairs) {
     }
 }
 
-std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) {
-    ExpectClass(v, "PlayerManager");
-    auto p = std::make_shared<PlayerManager>(PlayerManager::WithoutRoster{});
-    p->CoinCount = v.UInt32("CoinCount");
-    p->StarCount = v.UInt32("StarCount");
-    p->BestScore = v.UInt32("BestScore");
-    p->HasFinishedTutorial = v.Bool("HasFinishedTutorial");
-    p->HasSeenMissionTutorial = v.Bool("HasSeenMissionTutorial");
-    p->HasSeenCritterTutorial = v.Bool("HasSeenCritterTutorial");
-    p->HasSeenGrumpyBottomTutorial = v.Bool("HasSeenGrumpyBottomTutorial");
-    p->HasSeenSlideUnderSlimeTutorial = v.Bool("HasSeenSlideUnderSlimeTutorial");
-    p->HasRepairedTreasureTrove = v.Bool("HasRepairedTreasureTrove");
-    p->HasRepairedLibrary = v.Bool("HasRepairedLibrary");
-    p->HasBeenGivenCatchACritterMission = v.Bool("HasBeenGivenCatchACritterMission");
-    p->DeathBySlimeProjectile = v.Int32("DeathBySlimeProjectile");
-    p->playerStats = ReadStats(RequiredClass(v, "playerStats", "Stats"));
+void ReadCountsAndFlags(const ClassView& v, PlayerManager& p) {
+    p.CoinCount = v.UInt32("CoinCount");
+    p.StarCount = v.UInt32("StarCount");
+    p.BestScore = v.UInt32("BestScore");
+    p.HasFinishedTutorial = v.Bool("HasFinishedTutorial");
+    p.HasSeenMissionTutorial = v.Bool("HasSeenMissionTutorial");
+    p.HasSeenCritterTutorial = v.Bool("HasSeenCritterTutorial");
+    p.HasSeenGrumpyBottomTutorial = v.Bool("HasSeenGrumpyBottomTutorial");
+    p.HasSeenSlideUnderSlimeTutorial = v.Bool("HasSeenSlideUnderSlimeTutorial");
+    p.HasRepairedTreasureTrove = v.Bool("HasRepairedTreasureTrove");
+    p.HasRepairedLibrary = v.Bool("HasRepairedLibrary");
+    p.HasBeenGivenCatchACritterMission = v.Bool("HasBeenGivenCatchACritterMission");
+    p.DeathBySlimeProjectile = v.Int32("DeathBySlimeProjectile");
+    p.playerStats = ReadStats(RequiredClass(v, "playerStats", "Stats"));
+}
 
-    p->UnlockedTreasure.clear();
+void ReadUnlockedTreasure(const ClassView& v, PlayerManager& p, Repairs& repairs) {
+    p.UnlockedTreasure.clear();
     for (const std::int32_t value : ReadInt32List(RequiredList(v, "UnlockedTreasure"))) {
         const auto treasure = static_cast<Treasure>(value);
         if (!InRange(value, TreasureCount)) {
             repairs.Note(engine::Format("unknown treasure {0} dropped", value));
-        } else if (std::find(p->UnlockedTreasure.begin(), p->UnlockedTreasure.end(), treasure) !=
-                   p->UnlockedTreasure.end()) {
+        } else if (std::find(p.UnlockedTreasure.begin(), p.UnlockedTreasure.end(), treasure) !=
+                   p.UnlockedTreasure.end()) {
             repairs.Note(engine::Format("treasure {0} listed twice", ToString(treasure)));
         } else {
-            p->UnlockedTreasure.push_back(treasure);
+            p.UnlockedTreasure.push_back(treasure);
         }
     }
+}
 
-    p->MissionList.clear();
+void ReadMissions(const ClassView& v, PlayerManager& p, Repairs& repairs) {
+    p.MissionList.clear();
     for (const Value& item : ReadObjectList(RequiredList(v, "MissionList"))) {
         const auto* ref = std::get_if<Ref>(&item);
         if (ref == nullptr) {
-            // Kept in place: the current mission indices count entries, and every walk skips empty ones.
+            // Kept in place: the current mission indices count entries, and every
+            // walk skips empty ones.
             repairs.Note("an empty mission entry kept");
-            p->MissionList.push_back(nullptr);
+            p.MissionList.push_back(nullptr);
             continue;
         }
-        p->MissionList.push_back(ReadMission(ClassView(v.graph(), *ref)));
+        p.MissionList.push_back(ReadMission(ClassView(v.graph(), *ref)));
     }
 
     const auto indicesRef = v.Reference("CurrentMissionIndices");
     const auto indices = indicesRef ? ReadInt32Array(v.graph(), *indicesRef) : std::vector<std::int32_t>{};
-    if (indices.size() == p->CurrentMissionIndices.size()) {
-        std::copy(indices.begin(), indices.end(), p->CurrentMissionIndices.begin());
+    if (indices.size() == p.CurrentMissionIndices.size()) {
+        std::copy(indices.begin(), indices.end(), p.CurrentMissionIndices.begin());
     } else {
-        repairs.Note(engine::Format("{0} current mission indices instead of 3", indices.size()));
-        p->CurrentMissionIndices = {-1, -1, -1};
+        repairs.Note(engine::Format("{0} current mission indices instead of {1}", indices.size(),
+                                    p.CurrentMissionIndices.size()));
+        p.CurrentMissionIndices.fill(-1);
     }
+}
 
+void ReadWornAndSlots(const ClassView& v, PlayerManager& p, Repairs& repairs) {
     const std::int32_t character = v.Int32("activeCharacter");
-    p->activeCharacter = InRange(character, PlayableCharacterCount)
-                             ? static_cast<PlayableCharacter>(character)
-                             : PlayableCharacter::Tuskar;
+    p.activeCharacter = InRange(character, PlayableCharacterCount) ? static_cast<PlayableCharacter>(character)
+                                                                   : PlayableCharacter::Tuskar;
     if (!InRange(character, PlayableCharacterCount)) {
         repairs.Note(engine::Format("unknown character {0} replaced by Tuskar", character));
     }
     const std::int32_t hat = v.Int32("equippedHat");
-    p->equippedHat = InRange(hat, HatCount) ? static_cast<Hat>(hat) : Hat::None;
+    p.equippedHat = InRange(hat, HatCount) ? static_cast<Hat>(hat) : Hat::None;
     if (!InRange(hat, HatCount)) {
         repairs.Note(engine::Format("unknown hat {0} taken off", hat));
     }
 
     const std::int32_t slots = v.Int32("CritterSlots");
-    p->CritterSlots = std::clamp(slots, 0, 3);
-    if (slots != p->CritterSlots) {
-        repairs.Note(engine::Format("critter slots {0} set to {1}", slots, p->CritterSlots));
+    p.CritterSlots = std::clamp(slots, 0, DesignValues::Critter::MaxCritterSlots);
+    if (slots != p.CritterSlots) {
+        repairs.Note(engine::Format("critter slots {0} set to {1}", slots, p.CritterSlots));
     }
+}
 
-    p->UnlockedCharacters = ReadBits(v, "UnlockedCharacters", PlayableCharacterCount, repairs);
-    p->UnlockedCritters = ReadBits(v, "UnlockedCritters", CritterCount, repairs);
-    p->UnlockedHats = ReadBits(v, "UnlockedHats", HatCount, repairs);
+void ReadOwned(const ClassView& v, PlayerManager& p, Repairs& repairs) {
+    p.UnlockedCharacters = ReadBits(v, "UnlockedCharacters", PlayableCharacterCount, repairs);
+    p.UnlockedCritters = ReadBits(v, "UnlockedCritters", CritterCount, repairs);
+    p.UnlockedHats = ReadBits(v, "UnlockedHats", HatCount, repairs);
     // No critter and no hat are always owned.
-    p->UnlockedCritters.Set(static_cast<int>(Critter::None), true);
-    p->UnlockedHats.Set(static_cast<int>(Hat::None), true);
-    RepairWorn(*p, repairs);
+    p.UnlockedCritters.Set(static_cast<int>(Critter::None), true);
+    p.UnlockedHats.Set(static_cast<int>(Hat::None), true);
+    RepairWorn(p, repairs);
+}
 
+// Each slot holds an owned critter at most once; anything else empties the
+// slot.
+void ReadActiveCritters(const ClassView& v, PlayerManager& p, Repairs& repairs) {
     const auto crittersRef = v.Reference("activeCritters");
     const auto critters = crittersRef ? ReadInt32Array(v.graph(), *crittersRef) : std::vector<std::int32_t>{};
-    if (critters.size() != p->activeCritters.size()) {
-        repairs.Note(engine::Format("{0} critter slots stored instead of 10", critters.size()));
+    if (critters.size() != p.activeCritters.size()) {
+        repairs.Note(engine::Format("{0} critter slots stored instead of {1}", critters.size(),
+                                    p.activeCritters.size()));
     }
-    p->activeCritters.fill(Critter::None);
-    for (std::size_t i = 0; i < std::min(critters.size(), p->activeCritters.size()); ++i) {
+    p.activeCritters.fill(Critter::None);
+    for (std::size_t i = 0; i < std::min(critters.size(), p.activeCritters.size()); ++i) {
         const std::int32_t value = critters[i];
         const auto critter = static_cast<Critter>(value);
         if (value == static_cast<std::int32_t>(Critter::None)) {
             continue;
         }
         const bool known = InRange(value, CritterCount);
-        const bool owned = known && p->UnlockedCritters.Get(value);
-        const bool repeated =
-            known &&
-            std::find(p->activeCritters.begin(), p->activeCritters.begin() + static_cast<std::ptrdiff_t>(i),
-                      critter) != p->activeCritters.begin() + static_cast<std::ptrdiff_t>(i);
+        const bool owned = known && p.UnlockedCritters.Get(value);
+        const auto filled = p.activeCritters.begin() + static_cast<std::ptrdiff_t>(i);
+        const bool repeated = known && std::find(p.activeCritters.begin(), filled, critter) != filled;
         if (!owned || repeated) {
             repairs.Note(engine::Format("critter {0} in slot {1} removed", value, i));
             continue;
         }
-        p->activeCritters[i] = critter;
+        p.activeCritters[i] = critter;
     }
+}
+
+std::shared_ptr<PlayerManager> ReadPlayer(const ClassView& v, Repairs& repairs) {
+    ExpectClass(v, "PlayerManager");
+    auto p = std::make_shared<PlayerManager>(PlayerManager::WithoutRoster{});
+    ReadCountsAndFlags(v, *p);
+    ReadUnlockedTreasure(v, *p, repairs);
+    ReadMissions(v, *p, repairs);
+    ReadWornAndSlots(v, *p, repairs);
+    ReadOwned(v, *p, repairs);
+    ReadActiveCritters(v, *p, repairs);
     return p;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector.h"
 #include "engine/tween/Sequence.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 #include "game/world/BlockData.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/progression/OwnEvent.h"
+#include "game/framework/OwnEvent.h"
 #include "game/ui/QBaseOverlay.h"
 
 namespace game {

@@ -104,7 +104,7 @@ void QResultsOverlay::Launch() {
 
 void QResultsOverlay::OnEarnAdWatched() {
     QResultsOverlay* results = instance.Get();
-    if (results == nullptr) {
+    if (results == nullptr || !results->gameObject().activeSelf()) {
         engine::Log::Error("QResultsOverlay: an earned spin arrived without a results screen; ignored");
         return;
     }

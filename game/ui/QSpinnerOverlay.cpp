@@ -220,6 +220,10 @@ void QSpinnerOverlay::Entrance() {
     reviveQueued_ = false;
     currentTopItem = nullptr;
     phase_ = Phase::Waiting;
+    // Shown again only once the prompt is in, also after an opening that was dismissed unspun.
+    if (fullScreenSpinButton) {
+        fullScreenSpinButton->gameObject().SetActive(false);
+    }
     mainRT = container;
     if (mainRT) {
         mainRtOGPos = mainRT->anchoredPosition();

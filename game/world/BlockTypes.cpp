@@ -5,10 +5,10 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, BlockTypeCount> BlockTypeNames{
-    "Block", "Crate", "BrittleBlock", "FourWayTurret", "SpinnerTurret", "Phase", "Mine", "Invisible"};
-constexpr std::array<std::string_view, BlockItemCount> BlockItemNames{
-    "None", "Coin", "SecretRoom", "SecretRoomKey", "SecretRoomDoor", "Elevator", "Portal", "CritterSpawn"};
+constexpr auto BlockTypeNames = NameTable<BlockTypeCount>("Block", "Crate", "BrittleBlock", "FourWayTurret",
+                                                          "SpinnerTurret", "Phase", "Mine", "Invisible");
+constexpr auto BlockItemNames = NameTable<BlockItemCount>(
+    "None", "Coin", "SecretRoom", "SecretRoomKey", "SecretRoomDoor", "Elevator", "Portal", "CritterSpawn");
 constexpr std::array<std::string_view, 4> PatchTypeNames{"Incoming", "DeadEnd", "ZigZagInflection",
                                                          "SingleSlope"};
 constexpr std::array<std::string_view, 2> PatchBuildTimeNames{"BuildDuringGeneration", "BuildDuringRuntime"};

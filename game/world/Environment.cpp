@@ -1,11 +1,13 @@
 #include "game/world/Environment.h"
 
+#include "game/framework/EnumNames.h"
+
 #include <array>
 
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, 4> kEnvironmentNames = {"Desert", "Forest", "Underground", "Secret"};
+constexpr auto kEnvironmentNames = NameTable<EnvironmentCount>("Desert", "Forest", "Underground", "Secret");
 constexpr int kFirstEnvironment = 1;
 } // namespace
 

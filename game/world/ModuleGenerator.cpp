@@ -117,88 +117,125 @@ bool ModuleGenerator::shouldBuildPatchFlat(int x, int y, PatchDirection dir, int
 }
 
 void ModuleGenerator::buildSimpleBonusPath(int fromX, int toX, int y, BonusItem item) {
-    using DesignValues::BonusArea::MaxWidth;
-    if (std::abs(toX - fromX) + 1 > MaxWidth) {
-        toX = toX < fromX ? fromX - (MaxWidth - 1) : fromX + (MaxWidth - 1);
-    }
-    const int n = std::abs(toX - fromX) + 1;
-    const int a = std::min(n, 4);
-    const int lo = toX > fromX ? fromX + a - 1 : toX;
-    const int hi = toX > fromX ? toX : fromX - a + 1;
-    int itemX = random().Next(lo, hi + 1);
-
-    BlockGrid& cells = grid();
+    toX = ClampBonusPathEnd(fromX, toX);
+    int itemX = ChooseBonusItemX(fromX, toX);
     if (item == BonusItem::Elevator) {
-        if (BlockData* cell = cells.Find(toX, y)) {
-            cell->SetElevator();
-            cell->SetSolidLayers(1);
-            cell->EditMeta().Bonus = true;
-        }
-        itemX = toX;
+        itemX = PlaceBonusElevator(toX, y);
     }
-    for (int i = std::min(fromX, toX); i <= std::max(fromX, toX); ++i) {
-        if (item == BonusItem::Elevator && i == toX) {
+    for (int x = std::min(fromX, toX); x <= std::max(fromX, toX); ++x) {
+        if (item == BonusItem::Elevator && x == toX) {
             continue;
         }
-        if (cells.IsSolid(i, y + 1) || cells.IsSolid(i, y - 1)) {
-            if (i == itemX) {
+        if (grid().IsSolid(x, y + 1) || grid().IsSolid(x, y - 1)) {
+            // No ledge against other ground; the item moves on with the path.
+            if (x == itemX) {
                 ++itemX;
             }
             continue;
         }
-        if (BlockData* cell = cells.Find(i, y); cell != nullptr && !cell->Solid()) {
-            cell->SetSolidLayers(1);
+        BuildBonusColumn(x, y, item, itemX);
+    }
+}
+
+int ModuleGenerator::ClampBonusPathEnd(int fromX, int toX) {
+    using DesignValues::BonusArea::MaxWidth;
+    if (std::abs(toX - fromX) + 1 <= MaxWidth) {
+        return toX;
+    }
+    return toX < fromX ? fromX - (MaxWidth - 1) : fromX + (MaxWidth - 1);
+}
+
+// The item stands at least a few cells into the ledge, counted from where the ledge starts.
+int ModuleGenerator::ChooseBonusItemX(int fromX, int toX) {
+    const int length = std::abs(toX - fromX) + 1;
+    const int lead = std::min(length, 4);
+    const int lowest = toX > fromX ? fromX + lead - 1 : toX;
+    const int highest = toX > fromX ? toX : fromX - lead + 1;
+    return random().Next(lowest, highest + 1);
+}
+
+int ModuleGenerator::PlaceBonusElevator(int toX, int y) {
+    if (BlockData* cell = grid().Find(toX, y)) {
+        cell->SetElevator();
+        cell->SetSolidLayers(1);
+        cell->EditMeta().Bonus = true;
+    }
+    return toX;
+}
+
+// One column of the ledge: its floor, a stack of blocks on it, and the item or a chance of a coin on top.
+void ModuleGenerator::BuildBonusColumn(int x, int y, BonusItem item, int& itemX) {
+    if (BlockData* cell = grid().Find(x, y); cell != nullptr && !cell->Solid()) {
+        cell->SetSolidLayers(1);
+        cell->EditMeta().Bonus = true;
+    }
+    const int height = BonusStackHeight(x, y, item, itemX);
+    const int stack = StackBonusBlocks(x, y, height);
+    BlockData* top = SetSolid(x, y + stack);
+    if (x == itemX && item != BonusItem::None) {
+        PlaceBonusItem(x, y, stack, top, item);
+    } else if (random().NextDouble() < static_cast<double>(DesignValues::BonusArea::ChanceOfCoin)) {
+        if (top != nullptr) {
+            top->SetCoin();
+        }
+    }
+}
+
+// A crate or an elevator keeps its neighbours flat; a crate that would have no head room moves on a cell.
+int ModuleGenerator::BonusStackHeight(int x, int y, BonusItem item, int& itemX) {
+    int height = DesignValues::BonusArea::BlockHeight(random());
+    if ((item == BonusItem::Crate || item == BonusItem::Elevator) && (x + 1 == itemX || x - 1 == itemX)) {
+        height = 0;
+    }
+    if (x != itemX) {
+        return height;
+    }
+    if (item == BonusItem::Crate) {
+        if (!grid().IsSolid(x, y + 2)) {
+            height = 0;
+        } else {
+            ++itemX;
+        }
+    } else if (item == BonusItem::SecretRoom || item == BonusItem::SecretRoomDoor) {
+        height = 0;
+    }
+    return height;
+}
+
+// Stacks up to height blocks above the ledge, stopping short of other ground; how many it stacked.
+int ModuleGenerator::StackBonusBlocks(int x, int y, int height) {
+    int stack = 0;
+    for (int k = 0; k < height; ++k) {
+        if (grid().IsSolid(x, y + k + 2) || grid().IsSolid(x, y + k + 3)) {
+            break;
+        }
+        const int layers = DesignValues::RandomBlockSolidLayers(random());
+        if (BlockData* cell = grid().Find(x, y + k + 1)) {
+            cell->SetSolidLayers(layers);
             cell->EditMeta().Bonus = true;
         }
-        int height = DesignValues::BonusArea::BlockHeight(random());
-        if ((item == BonusItem::Crate || item == BonusItem::Elevator) && (i + 1 == itemX || i - 1 == itemX)) {
-            height = 0;
+        ++stack;
+    }
+    return stack;
+}
+
+void ModuleGenerator::PlaceBonusItem(int x, int y, int stack, BlockData* top, BonusItem item) {
+    if (item == BonusItem::SecretRoomDoor || item == BonusItem::SecretRoom) {
+        if (top != nullptr) {
+            top->SetItem(item == BonusItem::SecretRoom ? BlockItem::SecretRoom : BlockItem::SecretRoomDoor);
         }
-        if (i == itemX) {
-            if (item == BonusItem::Crate) {
-                if (!cells.IsSolid(i, y + 2)) {
-                    height = 0;
-                } else {
-                    ++itemX;
-                }
-            } else if (item == BonusItem::SecretRoom || item == BonusItem::SecretRoomDoor) {
-                height = 0;
-            }
-        }
-        int stack = 0;
-        for (int k = 0; k < height; ++k) {
-            if (cells.IsSolid(i, y + k + 2) || cells.IsSolid(i, y + k + 3)) {
-                break;
-            }
-            const int layers = DesignValues::RandomBlockSolidLayers(random());
-            if (BlockData* cell = cells.Find(i, y + k + 1)) {
-                cell->SetSolidLayers(layers);
-                cell->EditMeta().Bonus = true;
-            }
-            ++stack;
-        }
-        BlockData* top = SetSolid(i, y + stack);
-        if (i == itemX && item != BonusItem::None) {
-            if (item == BonusItem::SecretRoomDoor || item == BonusItem::SecretRoom) {
-                if (top != nullptr) {
-                    top->SetItem(item == BonusItem::SecretRoom ? BlockItem::SecretRoom
-                                                               : BlockItem::SecretRoomDoor);
-                }
-            } else if (item == BonusItem::Crate) {
-                if (top != nullptr) {
-                    top->SetTop(true);
-                }
-                const int layers = context().Difficulty.GetSolidLayerCount(y + 1, *context().Shared);
-                if (BlockData* crate = cells.Find(i, y + stack + 1)) {
-                    crate->SetType(BlockType::Crate);
-                    crate->SetSolidLayers(layers);
-                }
-            }
-        } else if (random().NextDouble() < static_cast<double>(DesignValues::BonusArea::ChanceOfCoin)) {
-            if (top != nullptr) {
-                top->SetCoin();
-            }
-        }
+        return;
+    }
+    if (item != BonusItem::Crate) {
+        return;
+    }
+    if (top != nullptr) {
+        top->SetTop(true);
+    }
+    const int layers = context().Difficulty.GetSolidLayerCount(y + 1, *context().Shared);
+    if (BlockData* crate = grid().Find(x, y + stack + 1)) {
+        crate->SetType(BlockType::Crate);
+        crate->SetSolidLayers(layers);
     }
 }
 

@@ -65,6 +65,15 @@ protected:
     bool shouldBuildPatchFlat(int x, int y, PatchDirection dir, int range) const;
 
 private:
+    // The steps of a bonus ledge.
+    static int ClampBonusPathEnd(int fromX, int toX);
+    int ChooseBonusItemX(int fromX, int toX);
+    int PlaceBonusElevator(int toX, int y);
+    void BuildBonusColumn(int x, int y, BonusItem item, int& itemX);
+    int BonusStackHeight(int x, int y, BonusItem item, int& itemX);
+    int StackBonusBlocks(int x, int y, int height);
+    void PlaceBonusItem(int x, int y, int stack, BlockData* top, BonusItem item);
+
     ModuleBuildContext context_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/framework/DesignValues.h"
 #include "game/framework/EnumUtilities.h"
 #include "game/framework/Zub2RandomUtilities.h"
+#include "game/progression/CatalogueTypes.h"
 
 #include <climits>
 #include <gtest/gtest.h>

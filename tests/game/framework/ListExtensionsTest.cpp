@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/framework/EnumUtilities.h"
 #include "game/framework/Utilities.h"
+#include "game/progression/CatalogueTypes.h"
+#include "game/world/Environment.h"
 
 #include <algorithm>
 #include <array>

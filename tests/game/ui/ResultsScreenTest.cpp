@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/RewardedAdSdk.h"
 #include "engine/render/Animator.h"
 #include "game/feedback/QZubAudioManager.h"
 #include "game/framework/QPauseListener.h"
@@ -357,9 +358,29 @@ TEST_F(ResultsScreenTest, AnEarnedSpinOpensTheWheelAndItsFirstTimeIsKept) {
 }
 
 TEST_F(ResultsScreenTest, AnEarnedSpinWithoutAResultsScreenIsIgnored) {
+    QResultsOverlay::OnEarnAdWatched(); // hidden during the run
+    EXPECT_FALSE(WheelShowing());
     LoadScene("Bare", [](engine::Scene&) {});
     QResultsOverlay::OnEarnAdWatched();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "without a results screen"));
+    EXPECT_FALSE(game::QGameCenterManager::EarnSpinDone);
+}
+
+TEST_F(ResultsScreenTest, AnAdvertClosedWithoutARewardSpendsTheOffer) {
+    engine::PlatformServices::SetAds(std::make_unique<engine::FakeRewardedAdSdk>()); // no video to show
+    engine::FakeNetworkProbe& online = GoOnline();
+    AdManager::SetRoundsSinceLastEarnOpportunity(0);
+    OpenResults(&online);
+    ASSERT_FALSE(Covered(Results().earnSpinDisabledOverlay));
+    ASSERT_TRUE(Tap("Earn Spin"));
+    EXPECT_EQ(PopupTerm(), "Popup/AdSpin");
+    EXPECT_EQ(Starts("button_forward"), 2);
+    StepRealSeconds(0.2f);
+    ASSERT_TRUE(Tap("Confirm"));
+    EXPECT_FALSE(Results().earnSpinButton->interactable());
+    EXPECT_TRUE(Covered(Results().earnSpinDisabledOverlay));
+    EXPECT_FALSE(WheelShowing());
     EXPECT_FALSE(game::QGameCenterManager::EarnSpinDone);
 }
 

@@ -9,14 +9,16 @@ namespace {
 using game::BlockGrid;
 using game::BlockItem;
 
-// The cheapest climb from the spawn to a portal, counting punches. The player stands on a solid cell with
-// an empty cell above; it steps onto a solid cell beside it whose cell above is empty, jumps up one onto the
-// next cell up beside it when its head has room, or walks off an edge and drops any depth. A breakable block
-// in the way (in the body's cell beside, or above the head for a jump) can be punched away at a cost of one
-// per block of the stack above it, since the stack falls into its place.
+// The cheapest climb from the spawn to a portal, counting punches, by the player's tap rule. The player
+// stands on a solid cell with an empty cell above; it steps onto a solid cell beside it whose cell above is
+// empty, jumps up one onto the next cell up beside it when the cell above that block is free (the player's
+// own head room does not matter), or walks off an edge and drops any depth. A breakable block in the way (in
+// the body's cell beside, or above the jump's target) can be punched away at a cost of one per block of the
+// stack above it, since the stack falls into its place. Fluff can be left out, as though kept off the path.
 class RouteFinder {
 public:
-    explicit RouteFinder(const BlockGrid& grid) : grid_(grid) {}
+    enum class Fluff { AsBuilt, LeftOut };
+    explicit RouteFinder(const BlockGrid& grid, Fluff fluff = Fluff::AsBuilt) : grid_(grid), fluff_(fluff) {}
 
     // Punches needed to reach a portal; -1 when no route exists.
     int CheapestRoute(int spawnX, int spawnY) const {
@@ -59,20 +61,19 @@ public:
                     continue;
                 }
                 const int body = Clearing(nx, y + 1);
-                if (grid_.IsSolid(nx, y)) {
+                if (Solid(nx, y)) {
                     reach(nx, y, body); // step
                 }
-                if (grid_.IsSolid(nx, y + 1)) {
-                    // Jump up one: the target's top needs air, and the head needs room.
+                if (Solid(nx, y + 1)) {
+                    // Jump up one: only the target's top needs air.
                     const int over = Clearing(nx, y + 2);
-                    const int head = Clearing(x, y + 2);
-                    if (over >= 0 && head >= 0) {
-                        reach(nx, y + 1, over + head);
+                    if (over >= 0) {
+                        reach(nx, y + 1, over);
                     }
-                } else if (!grid_.IsSolid(nx, y)) {
+                } else if (!Solid(nx, y)) {
                     // Walk off the edge and drop to the first block below.
                     for (int ny = y - 1; ny >= 0; --ny) {
-                        if (grid_.IsSolid(nx, ny)) {
+                        if (Solid(nx, ny)) {
                             reach(nx, ny, 0);
                             break;
                         }
@@ -84,10 +85,17 @@ public:
     }
 
 private:
+    bool Solid(int x, int y) const {
+        if (!grid_.IsSolid(x, y)) {
+            return false;
+        }
+        return fluff_ == Fluff::AsBuilt || !grid_.At(x, y).Meta().Fluff;
+    }
+
     // Punches to empty the cell: the solid stack from it upward, all breakable; -1 when it cannot be done.
     int Clearing(int x, int y) const {
         int punches = 0;
-        for (int cy = y; cy < grid_.Height() && grid_.IsSolid(x, cy); ++cy) {
+        for (int cy = y; cy < grid_.Height() && Solid(x, cy); ++cy) {
             if (!grid_.At(x, cy).Breakable()) {
                 return -1;
             }
@@ -97,6 +105,7 @@ private:
     }
 
     const BlockGrid& grid_;
+    Fluff fluff_;
 };
 
 TEST(RouteSearchTest, FinderStepsJumpsUpOneAndDrops) {
@@ -126,6 +135,29 @@ TEST(RouteSearchTest, FinderPunchesThroughAStackAtOneBlockEach) {
     EXPECT_EQ(finder.CheapestRoute(0, 1), 2) << "the block above falls into the punched one's place";
     grid.At(2, 3).SetBreakable(false);
     EXPECT_EQ(finder.CheapestRoute(0, 1), -1);
+}
+
+TEST(RouteSearchTest, FinderJumpsWithoutHeadRoomAboveThePlayer) {
+    BlockGrid grid(8, 8);
+    grid.At(0, 1).SetSolidLayers(1);
+    grid.At(0, 3).SetSolidLayers(1); // a ceiling right over the player's head
+    grid.At(0, 3).SetBreakable(false);
+    grid.At(1, 2).SetSolidLayers(1);
+    grid.At(1, 2).SetPortal();
+    EXPECT_EQ(RouteFinder(grid).CheapestRoute(0, 1), 0);
+}
+
+TEST(RouteSearchTest, FluffLeftOutOfTheWayIsTheOnlyPunchingAWorldNeeds) {
+    // With the fluff gone the path the modules built climbs by steps, jumps and drops alone, so every punch
+    // a world needs comes from its fluff.
+    for (int world = 1; world <= 5; ++world) {
+        for (int seed = 1; seed <= 40; ++seed) {
+            const auto generated = worldtest::Generate(seed * 65537 + world, worldtest::InWorld(world));
+            const RouteFinder finder(generated.home.Grid, RouteFinder::Fluff::LeftOut);
+            EXPECT_EQ(finder.CheapestRoute(generated.home.PlayerSpawnX, generated.home.PlayerSpawnY), 0)
+                << "world " << world << " seed " << seed;
+        }
+    }
 }
 
 TEST(RouteSearchTest, EveryWorldHasARouteFromTheSpawnToAPortal) {
