@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -47,19 +48,37 @@ struct Offscreen {
 void DrawOneFrame(benchmark::State& state) {
     Offscreen offscreen;
     desktop::SdlCanvas canvas(offscreen.renderer);
+    canvas.FillDirectlyInto(offscreen.surface);
     FrameDrawer drawer;
     DrawCommandList list;
     const ViewMapping view(FitLetterBox(540, 960), {1080, 1920});
     std::size_t triangles = 0;
+    // Where the time goes: the engine's draw lists, their commands, and the renderer's pixels.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration lists{};
+    Clock::duration commands{};
+    Clock::duration pixels{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         const engine::RenderFrame frame =
             engine::App::Current()->GetSystem<engine::RenderSystem>().BuildFrame();
+        const Clock::time_point built = Clock::now();
         drawer.Build(frame, view, list);
+        const Clock::time_point listed = Clock::now();
         canvas.Draw(list);
+        pixels += Clock::now() - listed;
+        commands += listed - built;
+        lists += built - start;
         triangles = list.triangleCount();
     }
+    const auto perFrameMs = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["lists_ms"] = perFrameMs(lists);
+    state.counters["commands_ms"] = perFrameMs(commands);
+    state.counters["pixels_ms"] = perFrameMs(pixels);
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["rects"] = static_cast<double>(list.rects.size());
 }
 
 // The gameplay scene of the largest world, booted as the game boots it, with its interface on top.

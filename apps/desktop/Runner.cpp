@@ -326,6 +326,7 @@ int RunScreenshot(const Options& options) {
             return 1;
         }
         SdlCanvas canvas(renderer);
+        canvas.FillDirectlyInto(target);
         InputMapper input;
         const Surface surface{options.width, options.height, 1, 1};
         input.SetMapping(MappingFor(surface));

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -160,6 +161,17 @@ void SdlCanvas::DrawGlyph(const DrawCommand& command) {
     up = up * (static_cast<float>(picture->height) * scale / 2 / upLength);
     const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b),
                           ToByte(command.color.a)};
+    if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f && across.x > 0 && up.y < 0) {
+        // Upright, as nearly every text is: a plain copy costs the software renderer far less than two
+        // textured triangles.
+        const SDL_FRect box{centre.x - across.x, centre.y + up.y, 2 * across.x, -2 * up.y};
+        SDL_SetTextureColorMod(picture->texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(picture->texture, color.a);
+        SDL_RenderCopyF(renderer_, picture->texture, nullptr, &box);
+        return;
+    }
+    SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture->texture, 255);
     const SDL_Vertex quad[4]{
         MakeVertex(centre - across - up, color, 0, 1), MakeVertex(centre - across + up, color, 0, 0),
         MakeVertex(centre + across + up, color, 1, 0), MakeVertex(centre + across - up, color, 1, 1)};
@@ -179,37 +191,135 @@ void SdlCanvas::DrawTriangles(const DrawCommandList& list, const DrawCommand& co
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlCanvas::FillDirectlyInto(SDL_Surface* target) {
+    mixedFor_.reset();
+    const bool plain = target != nullptr && target->format->BytesPerPixel == 4 && target->format->Rloss == 0 &&
+                       target->format->Gloss == 0 && target->format->Bloss == 0;
+    direct_ = plain ? target : nullptr;
+}
+
+bool SdlCanvas::FillDirect(const SDL_Rect& rect, SDL_Color color) {
+    if (direct_ == nullptr) {
+        return false;
+    }
+    SDL_Rect area{0, 0, direct_->w, direct_->h};
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) {
+        return true;
+    }
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, &rect, &inside) || color.a == 0) {
+        return true;
+    }
+    SDL_RenderFlush(renderer_); // whatever SDL still holds goes first
+    const SDL_PixelFormat& f = *direct_->format;
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + inside.x;
+    };
+    if (color.a == 255) {
+        const Uint32 pixel = SDL_MapRGBA(&f, color.r, color.g, color.b, 255);
+        for (int y = inside.y; y < inside.y + inside.h; ++y) {
+            std::fill_n(row(y), inside.w, pixel);
+        }
+        return true;
+    }
+    // Source over: each channel moves toward the colour by its alpha, and the alpha covers what was there.
+    // One rectangle has one colour, so each channel's result for every old value is looked up.
+    const Uint32 a = color.a;
+    if (!mixedFor_ || mixedFor_->r != color.r || mixedFor_->g != color.g || mixedFor_->b != color.b ||
+        mixedFor_->a != color.a) {
+        const Uint8 sources[4]{color.r, color.g, color.b, 255};
+        const Uint32 shifts[4]{f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+        for (int c = 0; c < 4; ++c) {
+            for (Uint32 d = 0; d < 256; ++d) {
+                const Uint32 value =
+                    c < 3 ? (sources[c] * a + d * (255 - a) + 127) / 255 : a + d * (255 - a) / 255;
+                mixed_[c][d] = value << shifts[c];
+            }
+        }
+        mixedFor_ = color;
+    }
+    const auto& mixed = mixed_;
+    const bool alpha = f.Amask != 0;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        Uint32* p = row(y);
+        for (int x = 0; x < inside.w; ++x) {
+            const Uint32 d = p[x];
+            Uint32 out = mixed[0][(d >> f.Rshift) & 0xff] | mixed[1][(d >> f.Gshift) & 0xff] |
+                         mixed[2][(d >> f.Bshift) & 0xff];
+            if (alpha) {
+                out |= mixed[3][(d >> f.Ashift) & 0xff];
+            }
+            p[x] = out;
+        }
+    }
+    return true;
+}
+
+void SdlCanvas::DrawRects(const DrawCommandList& list, const DrawCommand& command) {
+    const std::size_t end = command.first + command.count;
+    if (direct_ != nullptr) {
+        for (std::size_t i = command.first; i < end; ++i) {
+            const engine::frontend::FilledRect& r = list.rects[i];
+            const int x0 = static_cast<int>(std::lround(r.x));
+            const int y0 = static_cast<int>(std::lround(r.y));
+            FillDirect({x0, y0, static_cast<int>(std::lround(r.x + r.width)) - x0,
+                        static_cast<int>(std::lround(r.y + r.height)) - y0},
+                       {r.r, r.g, r.b, r.a});
+        }
+        return;
+    }
+    for (std::size_t i = command.first; i < end;) {
+        // A run of one colour (a block's rim bands, a row of like blocks) goes in one call.
+        const engine::frontend::FilledRect& first = list.rects[i];
+        rects_.clear();
+        for (; i < end; ++i) {
+            const engine::frontend::FilledRect& r = list.rects[i];
+            if (r.r != first.r || r.g != first.g || r.b != first.b || r.a != first.a) {
+                break;
+            }
+            rects_.push_back(SDL_FRect{r.x, r.y, r.width, r.height});
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, first.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, first.a);
+        SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlCanvas::Draw(const DrawCommandList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawCommand& command : list.commands) {
         switch (command.kind) {
         case DrawCommand::Kind::Fill: {
+            // A clear replaces what was there, opaque as a screen is; blending it would cost the software
+            // renderer every pixel.
             const SDL_Rect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
-            SDL_SetRenderDrawColor(renderer_, ToByte(command.color.r), ToByte(command.color.g),
-                                   ToByte(command.color.b), ToByte(command.color.a));
+            const SDL_Color color{ToByte(command.color.r), ToByte(command.color.g), ToByte(command.color.b), 255};
+            if (FillDirect(rect, color)) {
+                break;
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             break;
         }
         case DrawCommand::Kind::Clip: {
             const SDL_Rect rect{command.rect.x, command.rect.y, std::max(command.rect.width, 0),
                                 std::max(command.rect.height, 0)};
             SDL_RenderSetClipRect(renderer_, &rect);
+            clip_ = rect;
+            clipped_ = true;
             break;
         }
         case DrawCommand::Kind::Triangles:
             DrawTriangles(list, command);
             break;
         case DrawCommand::Kind::Rects:
-            for (std::size_t i = command.first; i < command.first + command.count; ++i) {
-                const engine::frontend::FilledRect& r = list.rects[i];
-                const SDL_FRect rect{r.x, r.y, r.width, r.height};
-                SDL_SetRenderDrawBlendMode(renderer_, r.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, r.r, r.g, r.b, r.a);
-                SDL_RenderFillRectF(renderer_, &rect);
-            }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawRects(list, command);
             break;
         case DrawCommand::Kind::Glyph:
             DrawGlyph(command);

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,6 +31,10 @@ public:
 
     // Clears the whole window black (the bars), then draws the list.
     void Draw(const engine::frontend::DrawCommandList& list);
+    // For a software renderer on a surface of 8-bit channels in 32 bits: clears and rectangles are written
+    // into it here. SDL's own fill streams its stores past the cache, which costs block-sized rectangles
+    // about ten times a plain loop. Other surfaces are left to SDL.
+    void FillDirectlyInto(SDL_Surface* target);
     bool hasFont() const { return fontUsable_; }
 
 private:
@@ -46,6 +52,9 @@ private:
     void DrawHollowBox(const engine::frontend::DrawCommand& command);
     void DrawTriangles(const engine::frontend::DrawCommandList& list,
                        const engine::frontend::DrawCommand& command);
+    void DrawRects(const engine::frontend::DrawCommandList& list, const engine::frontend::DrawCommand& command);
+    // Into the direct target, inside the clip; false when there is none.
+    bool FillDirect(const SDL_Rect& rect, SDL_Color color);
     void ForgetGlyphs();
 
     SDL_Renderer* renderer_;
@@ -56,6 +65,13 @@ private:
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<GlyphKey, GlyphPicture> glyphs_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_FRect> rects_;
+    SDL_Surface* direct_ = nullptr;
+    // Blending one colour over every old channel value, for the last colour blended directly.
+    std::array<std::array<Uint32, 256>, 4> mixed_{};
+    std::optional<SDL_Color> mixedFor_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
 };
 
 } // namespace desktop

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine::frontend {
@@ -649,9 +650,93 @@ void FrameDrawer::Quad(const Vector2 corners[4], const Color& color) {
 }
 
 void FrameDrawer::Polygon(const std::vector<Vector2>& fan, const Color& color) {
+    // A see-through convex shape (a cloud, a mote) goes as pixel rows: renderers blend rows cheaply, and
+    // SDL's software renderer makes a scratch picture for every blended triangle.
+    if (ToByte(color.a) < 255 && IsConvex(fan) && Rows(fan, color)) {
+        return;
+    }
     for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
         Triangle(fan[0], fan[i], fan[i + 1], color);
     }
+}
+
+bool FrameDrawer::IsConvex(const std::vector<Vector2>& fan) {
+    // The fan's triangles cover the polygon through all its points in order (a centre inside a closed
+    // outline only adds a spoke), which is what the rows fill; every turn along it must go the same way.
+    const std::size_t n = fan.size();
+    if (n < 3) {
+        return false;
+    }
+    float sign = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2& a = fan[i];
+        const Vector2& b = fan[(i + 1) % n];
+        const Vector2& c = fan[(i + 2) % n];
+        const float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::abs(turn) < 1e-4f) {
+            continue; // a repeated point, a straight run or the spoke's turn back
+        }
+        if (sign == 0) {
+            sign = turn;
+        } else if ((turn > 0) != (sign > 0)) {
+            return false;
+        }
+    }
+    return sign != 0;
+}
+
+bool FrameDrawer::Rows(const std::vector<Vector2>& fan, const Color& color) {
+    float top = fan[0].y;
+    float bottom = fan[0].y;
+    for (std::size_t i = 1; i < fan.size(); ++i) {
+        top = std::min(top, fan[i].y);
+        bottom = std::max(bottom, fan[i].y);
+    }
+    const LetterBox& box = view_.box();
+    const int first = std::max(static_cast<int>(std::floor(top)), box.y);
+    const int last = std::min(static_cast<int>(std::ceil(bottom)), box.y + box.height);
+    if (last - first > 4096) {
+        return false;
+    }
+    const std::size_t n = fan.size();
+    // Rows of the same span (a rectangle's, most of an ellipse's middle) join into one rectangle.
+    float runLeft = 0;
+    float runRight = 0;
+    int runTop = first;
+    const auto flush = [&](int end) {
+        if (runRight > runLeft && end > runTop) {
+            const auto top = static_cast<float>(runTop);
+            const auto bottom = static_cast<float>(end);
+            const Vector2 run[4]{{runLeft, bottom}, {runLeft, top}, {runRight, top}, {runRight, bottom}};
+            UprightRect(run, color);
+        }
+    };
+    for (int y = first; y < last; ++y) {
+        // The pixel row is covered where its centre line crosses the shape.
+        const float line = static_cast<float>(y) + 0.5f;
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector2& a = fan[i];
+            const Vector2& b = fan[(i + 1) % n];
+            if ((a.y <= line) == (b.y <= line)) {
+                continue;
+            }
+            const float x = a.x + (line - a.y) / (b.y - a.y) * (b.x - a.x);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const float x0 = right >= left ? std::round(left) : 0;
+        const float x1 = right >= left ? std::round(right) : 0;
+        if (x0 != runLeft || x1 != runRight) {
+            flush(y);
+            runLeft = x0;
+            runRight = x1;
+            runTop = y;
+        }
+    }
+    flush(last);
+    return true;
 }
 
 void FrameDrawer::Segment(const Vector2& from, const Vector2& to, float width, const Color& color) {

@@ -117,7 +117,11 @@ private:
     // An upright quad becomes a filled rectangle; false for any other.
     bool UprightRect(const Vector2 corners[4], const Color& color);
     void Quad(const Vector2 corners[4], const Color& color);
+    // A fan: its centre first, then its outline.
     void Polygon(const std::vector<Vector2>& fan, const Color& color);
+    static bool IsConvex(const std::vector<Vector2>& fan);
+    // The fan's outline filled as rows of whole pixels; false when it is too tall to be worth it.
+    bool Rows(const std::vector<Vector2>& fan, const Color& color);
     void Segment(const Vector2& from, const Vector2& to, float width, const Color& color);
     void Glyph(const std::string& utf8, const Vector2 corners[4], float pixelSize, const Color& color,
                bool bold, bool italic);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 
 #include <optional>
@@ -21,6 +23,7 @@ public:
     void SetTerm(std::string term);
     // Shows the term again.
     void OnLocalize();
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Localize>(*this); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -36,6 +39,7 @@ class LocalizeParams : public Component {
 public:
     void SetParameterValue(std::string name, std::string value, bool localize = true);
     std::optional<std::string> GetParameterValue(std::string_view name) const;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<LocalizeParams>(*this); }
 
 private:
     struct Parameter {

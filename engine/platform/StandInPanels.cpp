@@ -22,6 +22,15 @@ Rect CloseButtonOf(const Rect& screen) {
     return {screen.xMax() - side * 1.5f, screen.yMax() - side * 1.5f, side, side};
 }
 
+// The page from the anchor a script last moved it to, as a scrolled page would show it.
+std::string TextFromAnchor(const LocalWebViewState& state) {
+    const auto anchor = state.page.anchors.find(state.anchor);
+    if (state.anchor.empty() || anchor == state.page.anchors.end()) {
+        return state.page.text;
+    }
+    return state.page.text.substr(std::min(anchor->second, state.page.text.size()));
+}
+
 void AddWebViews(std::vector<StandInPanel>& panels) {
     for (WebView* view : GameObject::FindObjectsOfType<WebView>()) {
         const auto* local = dynamic_cast<const LocalWebViewBackend*>(&view->backend());
@@ -33,7 +42,7 @@ void AddWebViews(std::vector<StandInPanel>& panels) {
         panel.kind = StandInPanelKind::WebView;
         panel.frame = state.frame;
         panel.title = state.url;
-        panel.text = state.page.text;
+        panel.text = TextFromAnchor(state);
         panel.takesTouches = true;
         panels.push_back(std::move(panel));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 
@@ -49,6 +51,7 @@ public:
     void SetNativeSize();
     // The part of the rectangle (local space) the sprite is drawn in.
     UiRect DrawRect() const;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Image>(*this); }
 
     // The drawn shape in the rectangle's local space: its corners when simple or full, the filled part
     // (a rectangle, or a fan around the centre for a radial fill) when filled; empty when nothing shows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/i18n/LocalizeTarget.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -91,6 +93,7 @@ public:
 
     const std::string& LocalizedText() const override { return text_; }
     void SetLocalizedText(std::string text) override { SetText(std::move(text)); }
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Text>(*this); }
 
 private:
     TextLayoutSettings Settings() const;

@@ -1,5 +1,6 @@
 #include "game/content/Content.h"
 
+#include "game/content/HubContent.h"
 #include "game/content/InterfaceContent.h"
 #include "game/content/PlayerTemplates.h"
 #include "game/content/WorldContent.h"
@@ -41,6 +42,7 @@ void RegisterContent() {
     RegisterWorldContent();
     RegisterFeedbackContent();
     RegisterPlayerTemplates();
+    RegisterHubContent();
     RegisterInterfaceContent();
     RegisterPrefabs();
     RegisterScenes();

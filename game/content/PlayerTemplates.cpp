@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,6 +37,12 @@ const std::pair<std::string_view, float> kClips[] = {
 
 constexpr float kBodyWidth = 120.0f;
 constexpr float kBodyHeight = 170.0f;
+// The player's cell holds the block it stands on, so the feet go on that block's top. The skeleton's
+// origin sits just above the crown: our skeletons have no bones, and the hat, placed at the origin, then
+// rests on the head.
+constexpr float kFeet = Block::Size / 2.0f;
+constexpr float kHatRest = 20.0f;
+constexpr float kSkeletonOrigin = kFeet + kBodyHeight + kHatRest;
 
 std::string BodySprite(PlayableCharacter character) {
     return "Player/Body/" + std::string(ToString(character));
@@ -57,8 +64,7 @@ engine::Color BodyColour(PlayableCharacter character) {
 std::shared_ptr<Skin> BodySkin(const std::string& name, PlayableCharacter character) {
     auto skin = std::make_shared<Skin>(name);
     auto body = RegionAttachment::FromSprite("body", BodySprite(character), kBodyWidth, kBodyHeight, "Default");
-    // The player's cell holds the block it stands on, so the feet go on that block's top.
-    body->y = Block::Size / 2.0f + kBodyHeight / 2.0f;
+    body->y = kFeet + kBodyHeight / 2.0f - kSkeletonOrigin;
     body->UpdateOffset();
     skin->SetAttachment(0, "body", std::move(body));
     return skin;
@@ -67,6 +73,7 @@ std::shared_ptr<Skin> BodySkin(const std::string& name, PlayableCharacter charac
 void BuildPlayer(engine::GameObject& root, PlayableCharacter character) {
     root.SetTag("Player");
     engine::GameObject& body = engine::GameObject::Create("Skeleton", &root.transform());
+    body.transform().SetLocalPosition({0.0f, kSkeletonOrigin, 0.0f});
     body.AddComponent<engine::MeshRenderer>().SetSortingLayerName("Player");
     body.AddComponent<engine::skeleton::SkeletonAnimation>(PlayerSkeletonData(character),
                                                             std::string(QPlayer::idleClip), true);

@@ -1,6 +1,7 @@
 #include "game/creatures/QCritter.h"
 
 #include "engine/core/Transform.h"
+#include "game/creatures/QCritterManager.h"
 #include "game/world/Block.h"
 
 namespace game {
@@ -11,6 +12,12 @@ void QCritter::CorrectOffsetInstantly() {
     StopAllRoutines();
     transform().SetPosition({Block::Size * static_cast<float>(X()), Block::Size * static_cast<float>(Y()),
                              transform().position().z});
+}
+
+void QCritter::ReleaseFollower() {
+    if (QCritterManager* manager = QCritterManager::Instance.Get()) {
+        manager->ReleaseFollower(Kind);
+    }
 }
 
 } // namespace game

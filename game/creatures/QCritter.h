@@ -18,8 +18,18 @@ public:
     int FollowerSlot = 0;
     bool Visible = true;
 
+    bool Follower() const override { return follower; }
+    void SetFollower(bool value) override { follower = value; }
+
     // Ends its running moves and places its body at its cell.
     void CorrectOffsetInstantly();
+    // Stops following the player's steps.
+    void DisconnectCritterFollower() {}
+    // Leaves the followers for good.
+    void ReleaseFollower();
+
+private:
+    bool follower = false;
 };
 
 } // namespace game

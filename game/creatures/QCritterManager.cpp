@@ -55,6 +55,7 @@ QCritter* QCritterManager::SpawnCritterFollowerAt(int x, int y, MoveDirection fa
     auto& follower = object.AddComponent<QCritter>();
     follower.Kind = critter;
     follower.FollowerSlot = followerSlot;
+    follower.SetFollower(true);
     follower.Facing = facing;
     follower.MoveTo(x, y);
     follower.CorrectOffsetInstantly();

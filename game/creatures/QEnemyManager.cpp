@@ -38,6 +38,9 @@ void QEnemyManager::PauseProjectiles(bool stopProjectiles) {
     }
 }
 
+// The trains come with the projectile enemies; until then there is nothing to knock out.
+void QEnemyManager::KillProjectilesNear(Vector2Int) {}
+
 void QEnemyManager::UnPauseProjectiles(bool resumeProjectiles) {
     ProjectilesPaused = false;
     QEnemyManager* manager = Instance.Get();

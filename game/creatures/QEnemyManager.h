@@ -6,6 +6,7 @@
 #include "engine/core/Vector.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/ObjectPool.h"
+#include "game/framework/Vector2Int.h"
 #include "game/player/PlayerTypes.h"
 
 #include <map>
@@ -36,6 +37,8 @@ public:
     static void PauseProjectiles(bool stopProjectiles);
     // Clears the flag; with resumeProjectiles, every projectile of every train moves again.
     static void UnPauseProjectiles(bool resumeProjectiles);
+    // Knocks out the projectiles of the trains near the cell.
+    static void KillProjectilesNear(Vector2Int loc);
 
     // Starts the spawn loop, after stopping a running one.
     void Resume();

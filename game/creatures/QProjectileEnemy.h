@@ -12,6 +12,9 @@ public:
     // The velocity its body moves at.
     engine::Vector2 Velocity;
 
+    // Leaves the game: its tweens end and its object goes.
+    void RemoveSelf();
+
     void OnEnable() override;
     void OnDisable() override;
 

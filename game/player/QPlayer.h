@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
 #include "engine/tween/Ease.h"
 #include "game/framework/Vector2Int.h"
 #include "game/player/PlayerTypes.h"
@@ -9,6 +11,7 @@
 #include "game/world/Block.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -23,6 +26,10 @@ class SkeletonAnimation;
 } // namespace engine
 
 namespace game {
+
+struct BlockMetaData;
+class QCritter;
+class QGroundEnemy;
 
 // The player character of the gameplay scene: it stands on one grid cell, takes taps, swipes and slams, and
 // runs one action at a time as a routine of cell-to-cell steps that tween its body.
@@ -84,7 +91,7 @@ public:
     void InputDirection(MoveDirection direction, bool wasQueued);
     // A swipe toward a side: a slide across, off an edge or in place.
     void InputSlide(MoveDirection direction, bool wasQueued);
-    // The ground slam; it comes with the player's further actions.
+    // The ground slam: kills the ground enemies and projectiles around the player at its impact.
     void ButtSlam();
     // A fall started by the ground vanishing under an idle player.
     void FallInPlace();
@@ -95,7 +102,7 @@ public:
     void AddInvincible(const void* holder);
     void RemoveInvincible(const void* holder);
     bool Invincible() const;
-    // Unhurtable for the given seconds, restarting a running spell.
+    // Unhurtable and blinking for the given seconds, restarting a running blink.
     void MakePlayerInvulnerableTimed(float seconds);
     // Whether a hit can hurt the player now.
     bool CanBeHurt() const;
@@ -105,11 +112,24 @@ public:
     // The run's key picked up: keys in view become doors.
     void CollectKey(int x, int y);
 
-    // Back on the cell it last stood on, unhurtable for 3 s, alive.
+    // Back on the last safe cell, idle, blinking unhurtable for 3 s, alive.
     void OnRevive();
 
-    // A hit: a perk or a treasure may absorb it; a death that stands is counted and announced.
+    // A hit: a perk or a treasure may absorb it; a death that stands is counted and announced, knocks the
+    // body off the screen and starts the run's end.
     void Die(DeathType deathType, engine::Collider2D* collider, DeathFromDirection fromDirection);
+
+    // The run's end after a death: the end-of-run wheel once per load of the scene, else the results.
+    static void attemptShowResults();
+    // The results, after 1 s of game time.
+    static void showResults();
+    // The revive's rewarded video; closing it without the reward goes to the run's end.
+    static void showAd();
+
+    // Whatever the player's trigger touches or keeps touching.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerStay2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
 
     // The clip speeds that make a move's clips fill its time: start, middle, end.
     std::array<float, 3> getAnimTimeScale(MoveType kind, int fallHeight) const;
@@ -126,6 +146,12 @@ public:
     bool PerformingSlam() const { return performingSlam; }
     bool CanCountDuckUnderSlime() const { return canCountDuckUnderSlime; }
     bool DebounceCollectFlag() const { return debounceCollectFlag; }
+    bool Blinking() const { return blinkRoutine.IsRunning(); }
+
+    // The holder of the timed blink's invincibility, shared by every player.
+    static inline const char blinkingInvincibleHolder = 0;
+    // The blink's colour phases last this long each.
+    static constexpr float blinkHalfPeriod = 0.075f;
     engine::GameObject* EnergyDeflector() const;
 
     void Awake() override;
@@ -173,13 +199,39 @@ private:
     float clipLength(std::string_view clip) const;
     void playIdle();
 
-    // Doors, elevators and portals act with the player's further actions.
-    void tryEnteringSecretRoomDoor() {}
-    void tryEnteringElevator() {}
-    void tryMovingThroughPortal() {}
+    // The slam and its area kill; only the slam's own impact reports its count.
+    engine::Routine buttSlam();
+    void slamImpact();
+    void killNearbyEnemies(int delta, bool reportSlamKills);
+    void killEnemy(QGroundEnemy& enemy, engine::Vector3 where, DeathFromDirection fromDirection);
 
-    engine::Routine invulnerableFor(float seconds);
+    // The cell's door, elevator and portal.
+    void tryEnteringSecretRoomDoor();
+    void tryEnteringElevator();
+    void tryMovingThroughPortal();
+    void openElevatorPassPrompt(const BlockMetaData* metaData);
+    void payForElevatorPass();
+    void dismissElevatorPassPrompt();
+
+    // Contacts.
+    void doCollision(engine::Collider2D& other);
+    bool projectileTest(engine::Collider2D& other, DeathFromDirection side);
+    bool groundEnemyTest(engine::Collider2D& other, DeathFromDirection side);
+    bool turretTest(engine::Collider2D& other, DeathFromDirection side);
+    void catchCritter(engine::Collider2D& other);
+    static engine::Routine doCritterCollectEffects(engine::Ref<QPlayer> player, engine::Ref<QCritter> critter);
+
+    // Death.
+    void duckUnderSlime();
+    bool shatterflameTakesHit(DeathType deathType, engine::Collider2D* collider, DeathFromDirection side);
+    bool deflectorTakesHit(DeathType deathType, engine::Collider2D* collider, DeathFromDirection side);
+    void hitByAbsorbedEnemy(engine::Collider2D* collider, DeathFromDirection side);
+    void standingDeath(DeathType deathType, engine::Collider2D* collider, DeathFromDirection side);
+    void knockBack(DeathFromDirection side);
+    void onInternetAnswer(bool isConnected);
     engine::Routine freeReviveAfterLesson();
+    engine::Routine blink(float seconds);
+    void setBlinkColor(const engine::Color& color);
 
     float lastMoveTime = 0.0f;
     int moveDirectionHistoryLength = 3;
@@ -202,8 +254,9 @@ private:
     unsigned actionsStarted = 0;
     unsigned actionsCompleted = 0;
 
-    engine::RoutineHandle invulnerability_;
-    bool invulnerable_ = false;
+    engine::RoutineHandle blinkRoutine;
+    // The portal's holders: never removed, as the scene reloads.
+    std::vector<std::unique_ptr<char>> portalHolders_;
 };
 
 } // namespace game

@@ -73,7 +73,8 @@ bool QPhysicalItem::Collect() {
 engine::Routine QPhysicalItem::keyPrompt(int x, int y) {
     co_await engine::RealSeconds(PromptDelay);
     const void* holder = this;
-    KXTime::DeepPause(holder);
+    // Held through a handle, so an item object that goes while the popup shows lets the game run on.
+    KXTime::DeepPause(engine::Ref<QPhysicalItem>(this));
     const auto dismiss = [holder] {
         // On the next frame, so the touch that closed the popup does not reach the player.
         if (!QRoutine::WaitAndPerformRealtime([holder] { ReleasePromptHolds(holder); }, -1.0f)) {

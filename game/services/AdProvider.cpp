@@ -168,7 +168,12 @@ void AdProvider::Subscribe(engine::RewardedAdSdk& sdk) {
 
 void AdProvider::ShowAd(Event onAdClosed, Event onAdRewarded) {
     engine::RewardedAdSdk& sdk = engine::PlatformServices::Ads();
-    const bool loaded = sdk.IsLoaded();
+    // Without a wrapper in charge nobody hears the video end or drains the queue: the game would stay hidden.
+    const bool inCharge = static_cast<bool>(InCharge());
+    if (!inCharge) {
+        engine::Log::Warning("Rewarded video: no ad provider runs; the video counts as closed");
+    }
+    const bool loaded = inCharge && sdk.IsLoaded();
     {
         SharedState& shared = Shared();
         std::lock_guard guard(shared.lock);

@@ -14,4 +14,21 @@ void QTutorialManager::ShowButtSlamTutorial() {
     PlayerManager::Instance().HasSeenGrumpyBottomTutorial = true;
 }
 
+// The lessons' screens come with the tutorial screens.
+void QTutorialManager::ShowSlideProjectileTutorial() {
+    if (QDebugManager::Current().SkipTutorial) {
+        return;
+    }
+    ++SlideProjectileTutorialsShown;
+    PlayerManager::Instance().HasSeenSlideUnderSlimeTutorial = true;
+}
+
+void QTutorialManager::ShowCritterTutorial() {
+    if (QDebugManager::Current().SkipTutorial) {
+        return;
+    }
+    ++CritterTutorialsShown;
+    PlayerManager::Instance().HasSeenCritterTutorial = true;
+}
+
 } // namespace game

@@ -19,6 +19,12 @@ public:
 
     // The slam lesson, unless tutorials are skipped; it marks the lesson as seen.
     void ShowButtSlamTutorial();
+    // The slide-under-slime and critter-caught lessons, unless tutorials are skipped; each marks its lesson as
+    // seen and counts its calls.
+    void ShowSlideProjectileTutorial();
+    void ShowCritterTutorial();
+    int SlideProjectileTutorialsShown = 0;
+    int CritterTutorialsShown = 0;
 
     void Awake() override { Instance = this; }
 };

@@ -41,10 +41,13 @@ void AddAgreementViewer() {
     MakeFullScreenImage("Dimmer", root.transform(), engine::Color(0, 0, 0, 0.6f));
     engine::GameObject& region = engine::GameObject::Create("Web View Region", &root.transform());
     engine::RectTransform& regionRect = engine::EnsureRectTransform(region);
-    regionRect.SetSizeDelta({960, 1400});
-    regionRect.SetAnchoredPosition({0, 60});
+    // The web view's frame is placed at the screen's lower left, so the region spans the width from the
+    // bottom and the close button sits above it.
+    regionRect.SetAnchors({0, 0}, {1, 0});
+    regionRect.SetPivot({0.5f, 0});
+    regionRect.SetSizeDelta({0, 1560});
     engine::Ref<WebViewCanvas> closing = &webViewCanvas;
-    MakeButton("Close Web View", root.transform(), "Menus/Close", 0, -780, [closing] {
+    MakeButton("Close Web View", root.transform(), "Menus/Close", 0, 830, [closing] {
         if (closing) {
             closing->CloseWebview();
         }

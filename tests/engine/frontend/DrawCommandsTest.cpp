@@ -10,10 +10,13 @@
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +150,49 @@ TEST_F(DrawCommandsTest, ARendererWhoseMaterialBlinksIsDrawnLit) {
     const int normal = brightest();
     material->SetFloat("_Blink", 1);
     EXPECT_GT(brightest(), normal + 100);
+}
+
+// Window pixels covered by filled rectangles of exactly that colour.
+float AreaOf(const DrawCommandList& list, const Color& color) {
+    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255)); };
+    float area = 0;
+    for (const engine::frontend::FilledRect& r : list.rects) {
+        if (r.r == byte(color.r) && r.g == byte(color.g) && r.b == byte(color.b) && r.a == byte(color.a)) {
+            area += r.width * r.height;
+        }
+    }
+    return area;
+}
+
+TEST_F(DrawCommandsTest, SeeThroughShapesAreFilledAsRowsThatCoverTheWholeShape) {
+    // A half-clear ellipse of 400 x 200 units (200 x 100 pixels) and a 600 x 200 canvas image (300 x 100).
+    engine::SpriteCatalogue::Register("test/cloud", {{400, 200}, Color{0.8f, 0.6f, 0.4f, 0.5f}, engine::SpriteShape::Circle});
+    Sprite("test/cloud", {0, 400, 0});
+    engine::GameObject& canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    engine::GameObject& veil = engine::GameObject::Create("Veil", &canvasObject.transform());
+    engine::EnsureRectTransform(veil).SetSizeDelta({600, 200});
+    veil.AddComponent<engine::Image>().SetColor({0.1f, 0.2f, 0.3f, 0.3f});
+    const DrawCommandList list = Draw(540, 960);
+
+    struct Case {
+        const char* shape;
+        Color color;
+        float area;
+    };
+    const Case cases[] = {
+        {"the ellipse's rim colour covers the ellipse", Color{0.36f, 0.27f, 0.18f, 0.5f}, std::numbers::pi_v<float> * 100 * 50},
+        {"the image covers its rectangle", Color{0.1f, 0.2f, 0.3f, 0.3f}, 300 * 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(AreaOf(list, c.color), c.area, c.area * 0.03f) << c.shape;
+    }
+    for (const DrawCommand& command : list.commands) {
+        EXPECT_TRUE(command.kind != DrawCommand::Kind::Triangles || command.opaque) << "no blended triangles";
+    }
+    const auto veilRects = std::count_if(list.rects.begin(), list.rects.end(),
+                                         [](const engine::frontend::FilledRect& r) { return r.a == 77; });
+    EXPECT_EQ(veilRects, 1) << "rows of one span join: the image is one rectangle, not a hundred rows";
 }
 
 TEST_F(DrawCommandsTest, InterfaceTextsBecomeGlyphsOnTopOfTheWorld) {

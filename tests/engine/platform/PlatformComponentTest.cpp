@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/MoviePlayer.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/StandInPanels.h"
 #include "engine/platform/WebView.h"
 
 #include <filesystem>
@@ -35,7 +36,7 @@ TEST_F(PlatformComponentTest, WebViewReportsLocalPagesOnTheNextFrame) {
     std::random_device seed;
     const fs::path folder = fs::temp_directory_path() / ("blockclimb-webview-" + std::to_string(seed()));
     fs::create_directories(folder / "Agreements");
-    std::ofstream(folder / "Agreements/English.html") << "<p id=\"textBox_ads_a\">Ads</p>";
+    std::ofstream(folder / "Agreements/English.html") << "<p>Top</p><p id=\"textBox_ads_a\">Ads</p>";
     engine::WebView::SetStreamingAssetsFolder(folder);
 
     auto& view = engine::GameObject::Create("viewer").AddComponent<engine::WebView>();
@@ -57,6 +58,12 @@ TEST_F(PlatformComponentTest, WebViewReportsLocalPagesOnTheNextFrame) {
     EXPECT_TRUE(view.isShowing());
     auto& local = dynamic_cast<engine::LocalWebViewBackend&>(view.backend());
     EXPECT_TRUE(local.State().visible);
+    view.Load(page);
+    app.Frame(1.0f / 60);
+    ASSERT_EQ(engine::StandInPanels::Visible().size(), 1u);
+    EXPECT_EQ(engine::StandInPanels::Visible()[0].text.substr(0, 3), "Top");
+    view.EvaluateScript("location.replace('#textBox_ads_a');");
+    EXPECT_EQ(engine::StandInPanels::Visible()[0].text.substr(0, 3), "Ads"); // scrolled to its anchor
     fs::remove_all(folder);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "game/creatures/GroundEnemyActions.h"
 #include "game/creatures/GroundEnemyBehaviors.h"
 #include "game/creatures/QCritter.h"
@@ -222,6 +223,46 @@ TEST_F(AgentTest, TheBackHopMovesAwayFromTheWayTheAgentFaces) {
     agent.MoveTo(2, 0);
     EXPECT_EQ(agent.CurrentBlock.X(), 2);
     EXPECT_EQ(agent.transform().position().x, w.WorldPosition(1, 0).x); // the body stays
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentTest, AToadChoosesFromItsOwnListInOrderAndStepsThriceOnlyAboveOnePointTwoFive) {
+    struct Case {
+        std::uint32_t height;
+        double draw;
+        const char* chosen;
+    };
+    // At row 334 the speed is just above 1.25 and all five are offered; at 333 just below, four.
+    const Case cases[] = {{334, 0.0, "IdleSingleBehavior"},   {334, 0.2, "Idle3BlinkLastBehavior"},
+                          {334, 0.4, "MoveBehavior"},         {334, 0.6, "Move3Behavior"},
+                          {334, 0.8, "TurnBehavior"},         {333, 0.6, "MoveBehavior"},
+                          {333, 0.8, "TurnBehavior"}};
+    game::QGroundEnemy& toad = StillToad(3, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.draw);
+        game::PlayerManager::previousMapsHeightTravelled = c.height;
+        game::ScopedSharedRandom random(game::SeededRandom::Scripted({c.draw}));
+        EXPECT_EQ(toad.chooseRandomBehavior(true, true, true)->ClassName(), c.chosen);
+        EXPECT_EQ(game::Zub2RandomUtilities::SharedRandom().Draws(), 1u);
+    }
+}
+
+TEST_F(AgentTest, AToadWalksInHalfASecondWithItsThreeWalkClips) {
+    Build({"...", "###"});
+    game::QGroundEnemy& toad = Toad(0, 0);
+    toad.StopMovingRoutine();
+    toad.CurrentlyMoving = true;
+    toad.NextBlock = world->GetBlock(1, 0);
+    float total = 0.0f;
+    toad.Walk(total);
+    EXPECT_FLOAT_EQ(total, 0.5f);
+    EXPECT_EQ(toad.CurrentMoveType, game::QAgent::MoveType::Walk);
+    EXPECT_EQ(toad.Animator()->state().GetCurrent(0).animationName(), "WalkStart");
+    StepSeconds(0.5f);
+    EXPECT_NEAR(toad.transform().position().x, game::Block::Size, 1e-3f);
 }
 
 } // namespace

@@ -1,3 +1,7 @@
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "game/content/scenes/GameplayScene.h"
 #include "game/framework/KXTime.h"
 #include "tests/game/creatures/AgentFixture.h"
 
@@ -54,6 +58,9 @@ TEST_P(SpawnRuleTest, AnAttemptSpawnsOnlyWhereTheRulesAllow) {
         EXPECT_EQ(made.X(), 5);
         EXPECT_EQ(made.Y(), 30);
         EXPECT_EQ(made.Facing, game::MoveDirection::Left); // a draw above 0.5
+    }
+    if (c.spawns && c.everytime) {
+        EXPECT_EQ(Manager().GroundEnemies().back()->X(), -1); // where nothing was found
     }
 }
 
@@ -192,6 +199,36 @@ TEST_F(AgentTest, APauseReleasesEveryEnemyAndABlockFallReachesOnlyTheLiving) {
     EXPECT_NE(dying.transform().position().y, knocked.y); // the knock-off goes on
     Manager().Pause();
     EXPECT_TRUE(Manager().GroundEnemies().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentTest, TheGameplayStepPlacesTheManagerWithAToadOfFifteenClipsAndElevenTintSlots) {
+    engine::SceneManager::Register("Creatures step", [](engine::Scene& scene) {
+        game::content::GameplaySceneParts parts{scene};
+        game::content::AddCreatures(parts);
+    });
+    ASSERT_TRUE(app.LoadSceneNow("Creatures step"));
+    game::QEnemyManager* enemies = game::QEnemyManager::Instance.Get();
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_NE(enemies->projectileEnemyTemplate, nullptr);
+    game::QGroundEnemy* toad = enemies->SpawnEnemyAt(0, 0);
+    ASSERT_NE(toad, nullptr);
+    Step();
+    EXPECT_TRUE(toad->CompareTag("Enemy"));
+    const auto* box = toad->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    ASSERT_NE(toad->Animator(), nullptr);
+    EXPECT_EQ(toad->Animator()->skeleton().data().animations.size(), 15u);
+    EXPECT_EQ(toad->SlotsToTint().size(), 11u);
+    EXPECT_FLOAT_EQ(toad->transform().localScale().y, 1.5f);
+    // The body keeps its offset above the feet in world units.
+    EXPECT_NEAR(toad->Animator()->transform().position().y - toad->transform().position().y,
+                game::Block::Size / 2.0f, 1e-3f);
+    EXPECT_EQ(enemies->ProjectilePool()->Count(), game::QEnemyManager::ProjectilePoolSize);
 }
 
 } // namespace

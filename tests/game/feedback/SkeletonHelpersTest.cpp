@@ -139,6 +139,13 @@ TEST_F(SkeletonHelpersTest, EveryCharacterTemplateWearsTheEquippedHat) {
         Step();
         EXPECT_EQ(HatShown(*animation), "hat");
         EXPECT_EQ(Skin(*animation), "repacked");
+        // The hat sits at the skeleton's origin, which must be the head: at or above the body's top.
+        const auto* slot = animation->skeleton().FindSlot("body");
+        ASSERT_NE(slot, nullptr);
+        const auto* body = dynamic_cast<const engine::skeleton::RegionAttachment*>(slot->attachment().get());
+        ASSERT_NE(body, nullptr);
+        EXPECT_LE(body->y + body->height / 2, 0.0f);
+        EXPECT_GT(animation->transform().position().y, player.transform().position().y + body->height);
         engine::Destroy(player);
         Step();
     }

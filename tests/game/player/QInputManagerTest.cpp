@@ -119,13 +119,15 @@ TEST_F(GestureTest, AShortTapIsAMoveWhenItLifts) {
 
 TEST_F(GestureTest, WithGrumpyBallASecondFingerOnTheOtherHalfEndsTheGesture) {
     EquipGrumpyBall();
+    const int column = player->X();
     Press(0, 200.0f, 800.0f);
     Step();
     Press(1, 900.0f, 800.0f);
     Step();
     EXPECT_EQ(gestures->TrackedFinger(), -1);
     Step(10);
-    EXPECT_FALSE(player->CurrentlyMoving()) << "the slam took the touch: no move follows";
+    EXPECT_EQ(player->PreviousMove(), game::MoveType::Slam) << "the slam took the touch: no move follows";
+    EXPECT_EQ(player->X(), column);
 }
 
 TEST_F(GestureTest, ASecondFingerOnTheSameHalfIsIgnored) {

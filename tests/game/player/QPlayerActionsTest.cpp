@@ -77,6 +77,8 @@ TEST_F(PlayerActionsTest, InkEyeStopsOnAPortalAndAtTheMapsEdge) {
     player->InputSlide(MoveDirection::Right, false);
     StepUntilIdle();
     EXPECT_EQ(player->X(), 2) << "the portal cell ends the slide";
+    EXPECT_TRUE(player->TransitioningToNewEnv) << "and takes the player";
+    player->TransitioningToNewEnv = false;
     player->InputSlide(MoveDirection::Right, false);
     StepUntilIdle();
     EXPECT_EQ(player->X(), 4) << "the last column ends the slide";

@@ -79,12 +79,18 @@ TEST_F(QPlayerDeathTest, ShatterflameThenTheDeflectorAbsorbOneHitEachPerRun) {
     Hit(DeathType::Mine);
     EXPECT_TRUE(player->Alive);
     EXPECT_TRUE(PlayerManager::UsedShatterflameThisRun);
+    // A follower without a skeleton has no explosion to wait for.
     EXPECT_EQ(released, std::vector<game::Critter>{Critter::Shatterflame});
     EXPECT_EQ(critters->GetCritter(Critter::Shatterflame), nullptr);
+    EXPECT_TRUE(player->Blinking());
+    Hit(DeathType::GroundEnemy);
+    EXPECT_FALSE(PlayerManager::UsedEnergyDeflectorThisRun) << "the blink after an absorbed hit protects";
+    app.RunFrames(220, kFrame);
 
     Hit(DeathType::GroundEnemy);
     EXPECT_TRUE(player->Alive);
     EXPECT_TRUE(PlayerManager::UsedEnergyDeflectorThisRun);
+    app.RunFrames(220, kFrame);
 
     Hit(DeathType::GroundEnemy);
     EXPECT_FALSE(player->Alive);
@@ -135,7 +141,7 @@ TEST_F(QPlayerDeathTest, TheThirdSlimeDeathRevivesFreeASecondLater) {
     EXPECT_FALSE(PlayerManager::HasSeenReviveThisRound);
 
     // The countdown stays at 0 afterwards: later slime deaths take the ordinary way.
-    app.RunFrames(200, kFrame);
+    app.RunFrames(220, kFrame);
     Hit(DeathType::ProjectileEnemy);
     EXPECT_EQ(Profile().DeathBySlimeProjectile, 0);
     EXPECT_TRUE(SaveRequested());

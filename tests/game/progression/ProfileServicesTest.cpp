@@ -40,10 +40,8 @@ protected:
         app.Frame(kFrame); // the manager publishes itself when it starts
     }
 
-    void PlacePlayer(int x, int y) {
-        player->CurrentBlock.SetX(x);
-        player->CurrentBlock.SetY(y);
-    }
+    // The cell also becomes the player's safe spot, where a revive puts it back.
+    void PlacePlayer(int x, int y) { player->Initialize(x, y); }
 
     engine::App app;
     std::unique_ptr<game::World> world;
@@ -88,7 +86,7 @@ TEST_F(ProfileServicesTest, ReviveFromAnAdBringsThePlayerBackAndUsesTheRunsReviv
     EXPECT_EQ(camera->runningCameraY(), 40 * game::Block::Size);
     EXPECT_EQ(camera->transform().position().y, 42 * game::Block::Size);
     EXPECT_EQ(player->transform().position().x, 7 * game::Block::Size);
-    app.RunFrames(200, kFrame);
+    app.RunFrames(220, kFrame); // 21 blink periods of 10 frames
     EXPECT_TRUE(player->CanBeHurt());
 }
 

@@ -78,6 +78,10 @@ protected:
         LoadScene("Gameplay Test", [](engine::Scene&) {});
         engine::GameObject& managers = Make("Managers");
         managers.AddComponent<game::QRoutine>();
+        // The last case's objects went with its scene.
+        manager = nullptr;
+        lava = nullptr;
+        marker = nullptr;
         if (options.gameManager) {
             manager = &managers.AddComponent<game::QGameManager>();
         }

@@ -103,6 +103,20 @@ TEST_F(WorldItemsTest, ARefusedPromptReleasesItsHoldsAtOnce) {
     EXPECT_EQ(PlayerManager::Instance().CoinCount, 80u);
 }
 
+TEST_F(WorldItemsTest, AnItemGoneWhileItsPopupShowsLetsTheGameRunOn) {
+    BuildWithItems(50);
+    ASSERT_TRUE(Item(kKeyX)->Collect());
+    StepRealSeconds(0.35f);
+    ASSERT_TRUE(game::KXTime::IsDeepPaused());
+    engine::Destroy(view->InspectItem(kKeyX, 0));
+    Step();
+    EXPECT_FALSE(game::KXTime::IsDeepPaused());
+    StepRealSeconds(0.3f);
+    ASSERT_TRUE(Tap("Cancel"));
+    Step();
+    EXPECT_FALSE(Held());
+}
+
 TEST_F(WorldItemsTest, CoinsPlainKeysAndEmptyCellsCollectAsTheyShould) {
     BuildWithItems(10);
     game::QPhysicalItem* coin = Item(kCoinX);

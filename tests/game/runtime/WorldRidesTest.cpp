@@ -136,7 +136,7 @@ TEST_F(WorldRideTest, ElevatorRidesLandOnTheirFirstLegalCell) {
         StepFor(1.5f);
         EXPECT_EQ(view->ItemPool(BlockItem::Elevator)->Count(), idle + 1);
         EXPECT_FALSE(Player().CanBeHurt());
-        StepFor(0.5f);
+        StepFor(0.8f); // the 2 s blink runs 14 whole periods, each half at least 0.075 s: 140 frames
         EXPECT_TRUE(Player().CanBeHurt());
         EXPECT_EQ(game::PlayerManager::currentMapHeight + 1, static_cast<std::uint32_t>(5 + c.landing));
         game::PlayerManager::ResetRunData();

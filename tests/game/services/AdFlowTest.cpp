@@ -190,6 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"cancelled", "rewarded"}, false}),
     [](const testing::TestParamInfo<NoticeOrder>& info) { return info.param.name; });
 
+TEST_F(AdFlowTest, WithoutAProviderAVideoCountsAsClosed) {
+    engine::Destroy(provider->gameObject());
+    Step();
+    sdk->SetLoaded(true);
+    Play(AdManager::KXAdType::Revive);
+    EXPECT_EQ(journal, support::Journal{"cancelled"});
+    EXPECT_EQ(sdk->ShowCount(), 0);
+    EXPECT_FALSE(AdManager::Instance().AudioDisabledForAds);
+}
+
 TEST_F(AdFlowTest, ALateReviveRewardIsLogged) {
     sdk->SetLoaded(true);
     Play(AdManager::KXAdType::Revive);
