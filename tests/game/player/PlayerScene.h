@@ -23,6 +23,8 @@
 #include "game/ui/QSpinnerOverlay.h"
 #include "game/ui/QTutorialManager.h"
 
+#include <cmath>
+
 namespace playertest {
 
 // The player's scene with the creature managers, the tutorial and a scripted network: for contacts, slams,
@@ -133,6 +135,16 @@ protected:
     game::QCritterManager* critters = nullptr;
     game::QTutorialManager* tutorial = nullptr;
 };
+
+// Shown by a ground enemy's death: knocked 192 away from the side of the hit and turned 50 degrees towards it.
+struct KnockedEnemy {
+    float dx;
+    float angle;
+};
+
+inline KnockedEnemy KnockOf(const game::QGroundEnemy& enemy, float x0) {
+    return {enemy.transform().position().x - x0, std::remainder(enemy.transform().eulerAngles().z, 360.0f)};
+}
 
 inline constexpr int kSlam = static_cast<int>(game::MoveType::Slam);
 

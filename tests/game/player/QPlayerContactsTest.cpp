@@ -262,3 +262,134 @@ TEST_F(CritterCatchTest, TheShowsPauseEndsWithItsRunner) {
 }
 
 } // namespace
+
+namespace {
+
+using game::BlockItem;
+using game::MoveDirection;
+using game::PlayerManager;
+using playertest::PlayerSceneTest;
+
+// Keys and coins as contacts report them: on enter, then on every stay, until exit.
+class PlayerKeyContactTest : public PlayerSceneTest {
+protected:
+    void SetUp() override {
+        PlayerSceneTest::SetUp();
+        BuildScene({"......", "......", "......", "######"}, 2, 0);
+        Profile().CoinCount = 80;
+    }
+    engine::GameObject& Item(int x, int y) {
+        engine::GameObject& object = Thing("Untagged", x, y);
+        object.AddComponent<game::QPhysicalItem>().MoveTo(x, y);
+        return object;
+    }
+    engine::GameObject& Key(int x, int y, bool sold) {
+        Cell(x, y).SetSecretRoom();
+        Cell(x, y).EditMeta().TreasureItem = sold;
+        return Item(x, y);
+    }
+    engine::GameObject& Coin(int x, int y) {
+        Cell(x, y).SetCoin();
+        return Item(x, y);
+    }
+    // A contact that lasts: the stay is reported every frame.
+    void Stay(engine::GameObject& object, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            player->OnTriggerStay2D(ColliderOf(object));
+            Step();
+        }
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    bool sold; // a treasure key, bought for 50 nuts through the popup
+    bool pay;
+    // Expected:
+    bool taken;
+};
+
+class PlayerKeyDebounceTest : public PlayerKeyContactTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PlayerKeyDebounceTest, AKeyTouchedForManyFramesIsHandledOnceUntilItIsTakenOrLeft) {
+    const KeyCase& c = GetParam();
+    engine::GameObject& key = Key(3, 1, c.sold);
+    engine::GameObject& coin = Coin(1, 1);
+    player->OnTriggerEnter2D(ColliderOf(key));
+    Stay(key, 30);
+    if (c.sold) {
+        ASSERT_TRUE(PopupShowing());
+        EXPECT_EQ(PopupHeader(), game::QPhysicalItem::BuyKeyTerm);
+        EXPECT_TRUE(game::KXTime::IsDeepPaused()) << "a second prompt from a stay would have been refused and "
+                                                     "released the first one's hold";
+        EXPECT_TRUE(game::QPlayer::InKeyRingOrElevatorPassPrompt);
+        Answer(c.pay);
+        EXPECT_FALSE(game::KXTime::IsDeepPaused());
+        Stay(key, 30);
+        EXPECT_FALSE(PopupShowing()) << "the touch goes on, the prompt does not come back";
+    }
+    EXPECT_EQ(PlayerManager::Key, c.taken);
+    EXPECT_EQ(Profile().playerStats.TotalKeys, c.taken ? 1 : 0);
+    EXPECT_EQ(Profile().CoinCount, c.sold && c.pay ? 30u : 80u);
+    EXPECT_EQ(player->DebounceCollectFlag(), !c.taken);
+
+    // A taken key lets the next item through at once; a key still there holds every item back until it is left.
+    player->OnTriggerEnter2D(ColliderOf(coin));
+    EXPECT_EQ(Cell(1, 1).Item(), c.taken ? BlockItem::None : BlockItem::Coin);
+    player->OnTriggerExit2D(ColliderOf(coin));
+    EXPECT_EQ(player->DebounceCollectFlag(), !c.taken) << "only the key's exit clears the flag";
+    player->OnTriggerExit2D(ColliderOf(key));
+    EXPECT_FALSE(player->DebounceCollectFlag());
+    player->OnTriggerEnter2D(ColliderOf(coin));
+    EXPECT_EQ(Cell(1, 1).Item(), BlockItem::None);
+    player->OnTriggerExit2D(ColliderOf(coin));
+
+    if (!c.taken) {
+        player->OnTriggerEnter2D(ColliderOf(key));
+        Stay(key, 30);
+        EXPECT_TRUE(PopupShowing()) << "touched again after leaving it, the key asks again";
+        EXPECT_TRUE(game::KXTime::IsDeepPaused());
+        Answer(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerKeyDebounceTest,
+                         testing::Values(KeyCase{"APlainKeyIsTakenOnTheFirstTouch", false, false, true},
+                                         KeyCase{"ABoughtKeyIsTakenOnce", true, true, true},
+                                         KeyCase{"ADeclinedKeyStaysAndAsksOnlyAfterItIsLeft", true, false, false}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+struct ContactKillCase {
+    const char* name;
+    MoveDirection step;
+    int dx; // the enemy's column from the player's, once the step has started
+    // Expected:
+    float knockDx;
+    float angle;
+};
+
+class PlayerContactKillSideTest : public PlayerSceneTest, public testing::WithParamInterface<ContactKillCase> {};
+
+TEST_P(PlayerContactKillSideTest, AnEnemyKilledByTheContactIsKnockedAwayFromThePlayer) {
+    const ContactKillCase& c = GetParam();
+    BuildScene({"........", "........", "........", "########"}, 4, 0);
+    player->InputDirection(c.step, false);
+    Step(3);
+    const MoveDirection facing = c.step == MoveDirection::Left ? MoveDirection::Right : MoveDirection::Left;
+    game::QGroundEnemy& enemy = Enemy(player->X() + c.dx, player->Y(), facing);
+    const float x0 = enemy.transform().position().x;
+    player->OnTriggerEnter2D(ColliderOf(enemy.gameObject()));
+    ASSERT_EQ(Count("EnemyDeath 0"), 1);
+    Step(20);
+    const playertest::KnockedEnemy knock = playertest::KnockOf(enemy, x0);
+    EXPECT_NEAR(knock.dx, c.knockDx, 0.5f);
+    EXPECT_NEAR(knock.angle, c.angle, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerContactKillSideTest,
+    testing::Values(ContactKillCase{"EnemyOnTheRight", MoveDirection::Right, 1, 192.0f, -50.0f},
+                    ContactKillCase{"EnemyOnTheLeft", MoveDirection::Left, -1, -192.0f, 50.0f}),
+    [](const testing::TestParamInfo<ContactKillCase>& info) { return std::string(info.param.name); });
+
+} // namespace

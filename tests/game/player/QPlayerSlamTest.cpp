@@ -153,3 +153,42 @@ TEST_F(PlayerSlamTest, AShatterflameBurstNeverReportsSlamKills) {
 }
 
 } // namespace
+
+namespace {
+
+using game::MoveDirection;
+using playertest::PlayerSceneTest;
+
+struct SlamColumnCase {
+    int column; // from the player's
+    // Expected: hit from the right in and left of the player's column, so knocked to the left.
+    float knockDx;
+    float angle;
+};
+
+class PlayerSlamSideTest : public PlayerSceneTest {};
+
+TEST_F(PlayerSlamSideTest, EachColumnsEnemyIsKnockedAwayFromTheSideOfTheSlam) {
+    const SlamColumnCase cases[] = {
+        {-2, -192.0f, 50.0f}, {-1, -192.0f, 50.0f}, {0, -192.0f, 50.0f}, {1, 192.0f, -50.0f}, {2, 192.0f, -50.0f}};
+    BuildScene({"........", "........", "........", "........", "########", "########"}, 3, 1);
+    std::vector<std::pair<game::QGroundEnemy*, float>> placed;
+    // Two rows up, each on a block of its own, out of the player's reach.
+    const int row = player->Y() + 2;
+    for (const SlamColumnCase& c : cases) {
+        Cell(player->X() + c.column, row).SetSolidLayers(1);
+        game::QGroundEnemy& enemy = SpawnedEnemy(player->X() + c.column, row, MoveDirection::Left);
+        placed.emplace_back(&enemy, enemy.transform().position().x);
+    }
+    player->ButtSlam();
+    Step(50); // the impact past 0.5 s, then the 0.25 s knock
+    ASSERT_EQ(Count("SlamKills 5"), 1);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(cases[i].column);
+        const playertest::KnockedEnemy knock = playertest::KnockOf(*placed[i].first, placed[i].second);
+        EXPECT_NEAR(knock.dx, cases[i].knockDx, 0.5f);
+        EXPECT_NEAR(knock.angle, cases[i].angle, 0.5f);
+    }
+}
+
+} // namespace
