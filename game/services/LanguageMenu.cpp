@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/services/AnalyticsController.h"
+#include "game/ui/ScrollerScaler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,6 +164,11 @@ void LanguageMenu::SpawnButtons() {
         }
         engine::GameObject& made = engine::Instantiate(*LanguageButtonTemplate, row);
         ++inRow;
+        if (auto* scaler = made.GetComponent<ScrollerScaler>()) {
+            scaler->ScrollViewport = ScalerRelativeRect;
+            scaler->X = ScalingX;
+            scaler->Y = ScalingY;
+        }
         auto* button = made.GetComponent<LanguageButton>();
         if (button == nullptr) {
             engine::Log::Error("Language menu: the button template has no LanguageButton");

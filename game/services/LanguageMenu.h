@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Curve.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/i18n/LanguageNames.h"
@@ -14,6 +15,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Template;
 class Text;
 class Transform;
@@ -79,6 +81,10 @@ public:
     std::vector<std::string> ArbitraryOrder;
     std::shared_ptr<const LanguageSorting> SortingPreset;
     std::string AnalyticsKey;
+    // Given to the ScrollerScaler of each button that has one.
+    engine::Ref<engine::RectTransform> ScalerRelativeRect;
+    engine::Curve ScalingX = engine::Curve::Linear(1, 1);
+    engine::Curve ScalingY = engine::Curve::Linear(1, 1);
     engine::Event<> OnLanguageChosen;
     engine::Event<> OnCloseMenu;
 

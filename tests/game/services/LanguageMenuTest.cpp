@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScrollerScaler.h"
 #include "support/Headless.h"
 
 #include <functional>
@@ -274,3 +275,25 @@ TEST_F(LanguageMenuTest, ShowingTheMenuAgainMarksTheCurrentLanguage) {
 }
 
 } // namespace
+
+TEST_F(LanguageMenuTest, ButtonsWithAScrollerScalerTakeTheMenusViewportAndCurves) {
+    engine::RectTransform& viewport = engine::EnsureRectTransform(Make("Viewport"));
+    LanguageMenu& menu = MakeMenu([&viewport](LanguageMenu& menu) {
+        menu.LanguageButtonTemplate = std::make_shared<engine::Template>("Scaled Button", [](engine::GameObject& root) {
+            ButtonTemplate()->Build(root);
+            root.AddComponent<game::ScrollerScaler>();
+        });
+        menu.ScalerRelativeRect = &viewport;
+        menu.ScalingX = engine::Curve::Linear(0.25f, 0.75f);
+        menu.ScalingY = engine::Curve::Linear(2, 4);
+    });
+    ASSERT_EQ(menu.LanguageButtons.size(), 5u);
+    for (const auto& button : menu.LanguageButtons) {
+        SCOPED_TRACE(button->LanguageName);
+        const auto* scaler = button->GetComponent<game::ScrollerScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_EQ(scaler->ScrollViewport.Get(), &viewport);
+        EXPECT_FLOAT_EQ(scaler->X.Evaluate(0.5f), 0.5f);
+        EXPECT_FLOAT_EQ(scaler->Y.Evaluate(0.5f), 3);
+    }
+}
