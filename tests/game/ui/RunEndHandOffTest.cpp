@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/RewardedAdSdk.h"
 #include "game/content/Content.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/KXTime.h"
@@ -12,6 +13,7 @@
 #include "game/progression/PlayerManager.h"
 #include "game/progression/ProfileFixture.h"
 #include "game/services/AdManager.h"
+#include "game/services/AdProvider.h"
 #include "game/ui/QBaseUI.h"
 #include "game/ui/QResultsOverlay.h"
 #include "game/ui/QSpinnerOverlay.h"
@@ -19,6 +21,8 @@
 #include "support/UiDriver.h"
 
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace ui_test {
@@ -155,6 +159,76 @@ TEST_F(RunEndHandOffTest, ARevivedPlayerDiesAgainStraightIntoTheResults) {
     EXPECT_FALSE(WheelShowing());
     EXPECT_FALSE(Player().Alive);
 }
+
+// The run ends with a revive offer: the popup's confirm plays a revive video and the SDK's notices decide.
+struct ReviveVideo {
+    std::string name;
+    bool rewarded; // the SDK raises the reward before the close
+    bool revived;
+};
+
+class RunEndReviveAdTest : public RunEndHandOffTest, public testing::WithParamInterface<ReviveVideo> {
+protected:
+    void SetUp() override {
+        auto fake = std::make_unique<engine::FakeRewardedAdSdk>();
+        sdk = fake.get();
+        engine::PlatformServices::SetAds(std::move(fake));
+        RunEndHandOffTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        MakeWith<game::AdProvider>("Ad Provider").Platforms = {{"linux", "desktop-app", "desktop-unit"}};
+        Step();
+        game::AdManager::SetRoundsSinceLastReviveOpportunity(0); // the countdown at 0: an offer
+        sdk->SetLoaded(true);
+    }
+
+    static bool OfferShowing() { return FindButton("Confirm") != nullptr; }
+
+    engine::FakeRewardedAdSdk* sdk = nullptr;
+};
+
+TEST_P(RunEndReviveAdTest, TheOffersVideoRevivesOrEndsTheRun) {
+    const ReviveVideo& video = GetParam();
+    DieForGood();
+    StepRealSeconds(1.4f);
+    EXPECT_FALSE(OfferShowing()) << "the offer waits 1.5 s of real time";
+    ASSERT_TRUE(StepUntil(OfferShowing, 0.3f));
+    EXPECT_FALSE(WheelShowing());
+    StepRealSeconds(0.5f); // the popup grows in
+    ASSERT_TRUE(Tap("Confirm"));
+    ASSERT_EQ(sdk->ShowCount(), 1);
+    EXPECT_FALSE(Player().Alive);
+
+    std::thread([&] {
+        if (video.rewarded) {
+            sdk->RaiseRewarded();
+        }
+        sdk->RaiseClosed();
+    }).join();
+    Step(2);
+    EXPECT_EQ(Player().Alive, video.revived);
+    EXPECT_EQ(PlayerManager::HasSeenReviveThisRound, video.revived);
+    EXPECT_FALSE(game::AdManager::Instance().AudioDisabledForAds);
+    if (video.revived) {
+        StepRealSeconds(3.5f); // nothing else comes of the video
+        EXPECT_TRUE(Player().Alive);
+        EXPECT_FALSE(WheelShowing());
+        EXPECT_FALSE(ResultsShowing());
+        EXPECT_FALSE(QSpinnerOverlay::SeenSpinnerOnDeathThisRound);
+        return;
+    }
+    ASSERT_TRUE(StepUntil(WheelShowing, 0.5f)) << "the first death of a load asks the wheel";
+    EXPECT_TRUE(QSpinnerOverlay::SeenSpinnerOnDeathThisRound);
+    EXPECT_EQ(Wheel().spinnerType, game::SpinnerType::EndOfRound);
+    EXPECT_FALSE(ResultsShowing());
+    EXPECT_FALSE(Player().Alive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, RunEndReviveAdTest,
+                         testing::Values(ReviveVideo{"RewardThenClose", true, true},
+                                         ReviveVideo{"CloseOnly", false, false}),
+                         [](const testing::TestParamInfo<ReviveVideo>& info) { return info.param.name; });
 
 } // namespace
 } // namespace ui_test
