@@ -31,4 +31,11 @@ void QTutorialManager::ShowCritterTutorial() {
     PlayerManager::Instance().HasSeenCritterTutorial = true;
 }
 
+void QTutorialManager::ShowMissionTutorial() {
+    if (QDebugManager::Current().SkipTutorial) {
+        return;
+    }
+    PlayerManager::Instance().HasSeenMissionTutorial = true;
+}
+
 } // namespace game

@@ -23,6 +23,8 @@ public:
     // seen and counts its calls.
     void ShowSlideProjectileTutorial();
     void ShowCritterTutorial();
+    // The lesson on missions, shown by the first mission banner.
+    void ShowMissionTutorial();
     int SlideProjectileTutorialsShown = 0;
     int CritterTutorialsShown = 0;
 
