@@ -401,7 +401,7 @@ void MakeSettingsPanel(engine::Transform& root, QOptionsAndSettingsOverlay& opti
     options.musicButton = &MuteButton("Music Button", panel, "Options/Music", 400, Call(options, &QOptionsAndSettingsOverlay::OnToggleMusicMute));
     options.sfxButton = &MuteButton("Sound Button", panel, "Options/Sound", 220, Call(options, &QOptionsAndSettingsOverlay::OnToggleSfxMute));
     const std::array<std::tuple<const char*, const char*, void (QOptionsAndSettingsOverlay::*)()>, 4> buttons = {{
-        {"Language Button", "Menus/Language", &QOptionsAndSettingsOverlay::OnLanguages},
+        {"Languages Button", "Menus/Language", &QOptionsAndSettingsOverlay::OnLanguages},
         {"Reset Button", "Options/ResetData", &QOptionsAndSettingsOverlay::OnResetData},
         {"Notifications Button", "Options/Notifications", &QOptionsAndSettingsOverlay::OnNotifications},
         {"Close Settings Button", "Menus/Back", &QOptionsAndSettingsOverlay::OnCloseSettings},
