@@ -360,7 +360,7 @@ engine::Camera& MakeTitleCamera() {
 engine::RectTransform& MakePanel(const std::string& name, engine::Transform& parent, const std::string& headerTerm) {
     engine::GameObject& panel = engine::GameObject::Create(name, &parent);
     engine::RectTransform& rect = Place(panel, {QOptionsAndSettingsOverlay::designWidth, 1920}, {0, 0});
-    Shape("Card", panel.transform(), {900, 1500}, {0, 0}, Card);
+    Shape("Card", panel.transform(), {960, 1500}, {0, 0}, Card);
     engine::Text& header = MakeTermText("Header", panel.transform(), headerTerm, 80);
     Place(header.gameObject(), {860, 140}, {0, 620});
     header.SetColor(Ink);
@@ -429,7 +429,14 @@ void MakeLanguagesPanel(engine::Transform& root, QOptionsAndSettingsOverlay& opt
         menu.SubmitButton->onClick.AddListener(Call(options, &QOptionsAndSettingsOverlay::OnSubmitLanguage));
     }
     menu.gameObject().SetActive(false);
-    SizedButton("Close Languages Button", panel, "Menus/Back", {640, 130}, {0, -800},
+    // The choices sit under the header, the two answers side by side at the card's foot.
+    if (menu.Container) {
+        engine::EnsureRectTransform(menu.Container->gameObject()).SetAnchoredPosition({0, 10});
+    }
+    if (menu.SubmitButton) {
+        Place(menu.SubmitButton->gameObject(), {380, 130}, {200, -640});
+    }
+    SizedButton("Close Languages Button", panel, "Menus/Back", {380, 130}, {-200, -640},
                 Call(options, &QOptionsAndSettingsOverlay::OnCloseLanguages));
     options.languagesOverlay = &panel;
     options.LanguageScreen = &menu;
