@@ -221,13 +221,24 @@ TEST_F(TitleTest, WithoutAnOptionsOverlayTheOptionsButtonOnlyLogs) {
     EXPECT_EQ(Starts("button_forward"), 0);
 }
 
-TEST_F(TitleTest, ThePrivacyAndTermsButtonsOpenTheirAgreements) {
+struct AgreementCase {
+    const char* button;
+    game::JQPopupAgreementManager::Anchor anchor;
+};
+
+class TitleAgreementTest : public TitleTest, public testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(TitleAgreementTest, EachLegalLinkOpensItsPartOfTheAgreements) {
     OpenTitleAndWaitForIntro();
-    ASSERT_TRUE(Tap("Privacy Button"));
+    ASSERT_TRUE(Tap(GetParam().button));
     ASSERT_TRUE(game::JQPopupAgreementManager::Instance);
-    EXPECT_EQ(game::JQPopupAgreementManager::Instance->targetAnchor,
-              game::JQPopupAgreementManager::Anchor::textBox_priv_a);
+    EXPECT_EQ(game::JQPopupAgreementManager::Instance->targetAnchor, GetParam().anchor);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, TitleAgreementTest,
+    testing::Values(AgreementCase{"Privacy Button", game::JQPopupAgreementManager::Anchor::textBox_priv_a},
+                    AgreementCase{"Terms Button", game::JQPopupAgreementManager::Anchor::textBox_tou_a}));
 
 struct MoreGamesCase {
     const char* name;
