@@ -35,7 +35,12 @@ protected:
     }
     static bool Guard() { return Options().allowedToClick; }
     static std::string MusicIcon() {
-        return Options().musicButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite();
+        return Options()
+            .musicButton->transform()
+            .GetChild(0)
+            ->gameObject()
+            .GetComponent<engine::Image>()
+            ->sprite();
     }
     static game::LanguageButton* LanguageNamed(const std::string& name) {
         for (const auto& button : Options().LanguageScreen->LanguageButtons) {
@@ -194,7 +199,8 @@ TEST_F(OptionsTest, TheMuteButtonsShowTheStoredStateFromTheStart) {
     game::QAudioManager::MusicMuted = true;
     Step();
     EXPECT_EQ(MusicIcon(), "Options/MusicOff");
-    const auto* soundIcon = Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    const auto* soundIcon =
+        Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(soundIcon->sprite(), "Options/SoundOn");
 }
 
