@@ -24,6 +24,7 @@ class OptionsTest : public TitleTest {
 protected:
     void OpenOptions() {
         OpenTitleAndWaitForIntro();
+        ASSERT_FALSE(OptionsShowing()) << "hidden once woken";
         ASSERT_TRUE(Tap("Options Button"));
         ASSERT_TRUE(OptionsShowing());
     }
