@@ -288,11 +288,11 @@ void QCritterManager::cancelPendingFlash(const QCritter* follower) {
     pendingFlash_.erase(found);
 }
 
-void QCritterManager::CritterFlash(QCritter& critter, bool doSmallFast) {
+engine::GameObject* QCritterManager::CritterFlash(QCritter& critter, bool doSmallFast) {
     const QEffectsPool* effects = QEffectsPool::Instance.Get();
     if (effects == nullptr || !effects->PortalFlashPool) {
         engine::Log::Warning("The critter flash has no effects pool; the critter changes without it");
-        return;
+        return nullptr;
     }
     const std::shared_ptr<ObjectPool> pool = effects->PortalFlashPool;
     engine::GameObject& flash = pool->Acquire();
@@ -303,7 +303,7 @@ void QCritterManager::CritterFlash(QCritter& critter, bool doSmallFast) {
     auto* skeleton = flash.GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
     if (skeleton == nullptr) {
         pool->Release(flash);
-        return;
+        return nullptr;
     }
     engine::Color colour = skeleton->GetColor();
     colour.a = kFlashAlpha;
@@ -313,7 +313,7 @@ void QCritterManager::CritterFlash(QCritter& critter, bool doSmallFast) {
     const engine::skeleton::TrackEntry entry = skeleton->state().SetAnimation(0, kFlashClip, false);
     if (!entry) {
         pool->Release(flash);
-        return;
+        return nullptr;
     }
     const std::weak_ptr<ObjectPool> owner = pool;
     const engine::Ref<engine::GameObject> played(flash);
@@ -322,6 +322,7 @@ void QCritterManager::CritterFlash(QCritter& critter, bool doSmallFast) {
             live->Release(played);
         }
     });
+    return &flash;
 }
 
 void QCritterManager::ReleaseCritter(QCritter* critter) {

@@ -58,8 +58,9 @@ public:
     float HideCrittersWithFlash();
     // Puts every follower on the player's cell and shows it again with a small flash, one after another.
     static void MoveAndShowCrittersWithFlash();
-    // The flash over one critter: large and at normal speed, or small and twice as fast.
-    void CritterFlash(QCritter& critter, bool doSmallFast);
+    // The flash over one critter: large and at normal speed, or small and twice as fast. The flash shown,
+    // which goes back to its pool by itself; none without a pool.
+    engine::GameObject* CritterFlash(QCritter& critter, bool doSmallFast);
     // Removes a wild critter.
     void ReleaseCritter(QCritter* critter);
     // Removes a follower, announcing it first.
