@@ -350,7 +350,8 @@ void QGrowingCircleEffect::killLine() {
     lineFade.Kill();
     const engine::Color fromStart = ring->startColor();
     const engine::Color fromEnd = ring->endColor();
-    const auto [ownStart, ownEnd] = *lineColours;
+    const engine::Color ownStart = lineColours->first;
+    const engine::Color ownEnd = lineColours->second;
     auto level = std::make_shared<float>(0.0f);
     const engine::Ref<engine::LineRenderer> target(ring);
     lineFade = tw::To<float>([level] { return *level; },

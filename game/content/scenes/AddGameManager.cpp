@@ -39,10 +39,10 @@ void AddAuraRing(engine::GameObject& radius) {
 
 QGrowingCircleEffect& MakeRadius() {
     engine::GameObject& radius = engine::GameObject::Create("Aura Radius");
-    AddAuraRing(radius);
-    QGrowingCircleEffect& circle = radius.AddComponent<QGrowingCircleEffect>();
+    // Off before the aura joins, so its growth starts only when the run shows it.
     radius.SetActive(false);
-    return circle;
+    AddAuraRing(radius);
+    return radius.AddComponent<QGrowingCircleEffect>();
 }
 
 } // namespace
