@@ -1,5 +1,6 @@
 #include "game/content/scenes/GameplayScene.h"
 #include "game/content/scenes/InterfaceLayouts.h"
+#include "game/content/scenes/TutorialLayout.h"
 #include "game/ui/QGenericConfirmOverlay.h"
 #include "game/ui/QOverlayManager.h"
 #include "game/ui/QResultsOverlay.h"
@@ -12,6 +13,7 @@ void AddInterface(GameplaySceneParts&) {
     manager.overlays.push_back(&MakeConfirmPopup());
     manager.overlays.push_back(&MakePrizeWheel());
     manager.overlays.push_back(&MakeResultsScreen());
+    MakeTutorial();
 }
 
 } // namespace game::content
