@@ -41,8 +41,10 @@ TEST_P(GoalCanvasTest, ThePanelShowsOnlyWithThreeGoalsAfterTheTutorial) {
     EXPECT_EQ(static_cast<bool>(game::QGoalCanvas::Instance), c.shows);
     if (c.shows) {
         EXPECT_FALSE(PlayerManager::ShowMissions);
-        game::QGoalCanvas::Instance->Dismiss();
-        app.Frame(kFrame);
+        game::QGoalCanvas::Instance->OnPlay();
+        app.RunFrames(30, kFrame);
+        EXPECT_TRUE(game::QGoalCanvas::Instance) << "the panel is still leaving";
+        app.RunFrames(8, kFrame);
         EXPECT_FALSE(game::QGoalCanvas::Instance);
     }
 }
@@ -124,7 +126,7 @@ TEST_F(ProfileTest, TheBackKeyDismissesTheGoalsPanel) {
     app.Frame(kFrame);
     ASSERT_TRUE(game::QGoalCanvas::Instance);
     engine::Input::PressBackKey();
-    app.RunFrames(2, kFrame);
+    app.RunFrames(40, kFrame);
     EXPECT_FALSE(game::QGoalCanvas::Instance);
 }
 
