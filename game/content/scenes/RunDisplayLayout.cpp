@@ -201,7 +201,8 @@ void MakeMissionBanner(engine::Transform& display, QStarUI& stars) {
     engine::Text& name = MakeText("Mission Name", banner.transform(), "-", 40, Ink);
     Place(name.gameObject(), 60, 0, 780, 130);
     name.SetWrap(true);
-    name.gameObject().AddComponent<engine::LocalizeParams>();
+    // The banner shows no progress; the goal texts' progress place reads as a space.
+    name.gameObject().AddComponent<engine::LocalizeParams>().SetParameterValue("COMPLETION", " ", false);
     engine::Image& star = MakeImage("Star", banner.transform(), Color::White(), StarOnSprite);
     Place(star.gameObject(), -400, 0, 100, 100);
     auto& ui = banner.AddComponent<QMissionUI>();
