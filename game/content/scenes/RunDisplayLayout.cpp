@@ -268,6 +268,7 @@ QPauseOverlay& MakePauseScreen() {
     engine::GameObject& allComplete = engine::GameObject::Create("All Complete", &panel.transform());
     Place(allComplete, 0, 250, 900, 500);
     MakeText("Text", allComplete.transform(), "Goals/AllComplete", 56, Ink).SetWrap(true);
+    allComplete.SetActive(false);
 
     auto& pause = root.AddComponent<QPauseOverlay>();
     MakeButton("Resume", panel.transform(), "Pause/Resume", 0, -180, Call(pause, &QPauseOverlay::Resume));

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
 #include "game/content/scenes/RunDisplayLayout.h"
+#include "game/progression/missions/MissionRoster.h"
 #include "game/ui/QGoalCanvas.h"
 #include "tests/game/ui/GoalsFixture.h"
 #include "tests/game/ui/ScreenFixture.h"
@@ -132,6 +133,38 @@ TEST_F(GoalRowTest, TheEnglishTextsShowTheGoalValuesAndTheProgress) {
     EXPECT_EQ(row.text->text(), "Smash 10 crates (3/10)");
     QGoalCanvas::SetStateForGoalItem(row.rect, 2, Off, On);
     EXPECT_EQ(row.text->text(), "Break 3 turrets within 20 seconds  ");
+}
+
+TEST_F(GoalRowTest, EveryGoalOfTheRosterHasAnEnglishTextThatShowsItsValues) {
+    game::content::LoadTerms();
+    auto missions = game::MissionRoster::Build();
+    std::vector<std::pair<std::string, std::vector<std::string>>> goals;
+    for (const auto& mission : missions) {
+        goals.emplace_back(mission->Name, mission->Parameters.value_or(std::vector<std::string>{}));
+    }
+    for (const char* single : {"Missions/TotalSecretRoomsMission_Single", "Missions/SingleRunPortalsMission_Single"}) {
+        goals.emplace_back(single, std::vector<std::string>{"1"});
+    }
+    goals.emplace_back("Missions/ClearEnvQuicklyMission_Single", std::vector<std::string>{"1", "90"});
+    for (const auto& goal : goals) {
+        const std::string& term = goal.first;
+        const std::vector<std::string>& values = goal.second;
+        SCOPED_TRACE(term);
+        const auto text = engine::Localization::TryTranslate(term);
+        ASSERT_TRUE(text);
+        const std::string shown = engine::Localization::ApplyParameters(*text, [&](std::string_view name) {
+            if (name == "COMPLETION") {
+                return std::optional<std::string>("(1/2)");
+            }
+            const std::size_t i = static_cast<std::size_t>(std::stoi(std::string(name)));
+            return i < values.size() ? std::optional<std::string>(values[i]) : std::nullopt;
+        });
+        EXPECT_EQ(shown.find("{["), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(1/2)"), std::string::npos) << shown;
+        for (const std::string& value : values) {
+            EXPECT_NE(shown.find(value), std::string::npos) << shown;
+        }
+    }
 }
 
 // The panel of the gameplay scene at the start of a fresh run after the tutorial.
