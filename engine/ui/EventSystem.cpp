@@ -125,6 +125,11 @@ void EventSystem::SetPointerSource(PointerSource source) {
     State().source = std::move(source);
 }
 
+const Camera* PointerEventData::pressEventCamera() const {
+    const Canvas* canvas = pressCanvas();
+    return canvas != nullptr ? canvas->EventCamera() : nullptr;
+}
+
 Vector2 EventSystem::CurrentPointerPosition() {
     const EventSystemState* state = StateOrNull();
     return state != nullptr ? state->lastPointerPosition : Vector2{};

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -65,6 +66,16 @@ std::optional<TextLinkHit> Text::FindLinkAt(const Vector2& screenPoint) const {
         return std::nullopt;
     }
     return FindLinkAtLocal(rectTransform().WorldToLocal(owner->ScreenToWorld(screenPoint)));
+}
+
+std::optional<TextLinkHit> Text::FindLinkAt(const Vector2& screenPoint, const Camera* camera) const {
+    const RectTransform& rect = rectTransform();
+    if (camera == nullptr) {
+        return FindLinkAtLocal(rect.WorldToLocal(Vector3{screenPoint.x, screenPoint.y, 0}));
+    }
+    // Onto the text's own plane, wherever it lies in front of the camera.
+    const float distance = rect.position().z - camera->transform().position().z;
+    return FindLinkAtLocal(rect.WorldToLocal(camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, distance})));
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Camera;
+
 // Where a text sits in its rectangle: the nine anchors (upper/middle/lower × left/center/right) and the
 // further horizontal forms (justified, flush, geometry-centred) and vertical forms (baseline, midline,
 // capline).
@@ -90,6 +92,9 @@ public:
     // The link under a screen point (read through the text's canvas), or a point in the local space.
     std::optional<TextLinkHit> FindLinkAt(const Vector2& screenPoint) const;
     std::optional<TextLinkHit> FindLinkAtLocal(const Vector2& local) const;
+    // The link under a screen point seen through a given camera (none: the point is an overlay's world
+    // point), as a press read through its own camera sees it.
+    std::optional<TextLinkHit> FindLinkAt(const Vector2& screenPoint, const Camera* camera) const;
 
     const std::string& LocalizedText() const override { return text_; }
     void SetLocalizedText(std::string text) override { SetText(std::move(text)); }

@@ -1,5 +1,6 @@
 #include "game/content/Content.h"
 
+#include "game/content/CreditsContent.h"
 #include "game/content/HubContent.h"
 #include "game/content/InterfaceContent.h"
 #include "game/content/PlayerTemplates.h"
@@ -47,6 +48,7 @@ void RegisterContent() {
     RegisterPrefabs();
     RegisterScenes();
     RegisterLanguageNames();
+    RegisterCreditsContent();
     engine::WebView::SetStreamingAssetsFolder(ContentFolder / "StreamingAssets");
 }
 

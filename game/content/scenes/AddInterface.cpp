@@ -1,6 +1,7 @@
 #include "game/content/scenes/GameplayScene.h"
 #include "game/content/scenes/InterfaceLayouts.h"
 #include "game/content/scenes/RunDisplayLayout.h"
+#include "game/content/scenes/TutorialLayout.h"
 #include "game/ui/QGenericConfirmOverlay.h"
 #include "game/ui/QOverlayManager.h"
 #include "game/ui/QPauseOverlay.h"
@@ -17,6 +18,7 @@ void AddInterface(GameplaySceneParts&) {
     manager.overlays.push_back(&MakePauseScreen());
     MakeRunDisplay();
     MakeGoalsPanel();
+    MakeTutorial();
 }
 
 } // namespace game::content

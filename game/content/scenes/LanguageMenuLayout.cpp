@@ -49,6 +49,8 @@ std::shared_ptr<const engine::Template> ButtonTemplate() {
         auto& button = root.AddComponent<LanguageButton>();
         button.UnselectedBackground = &MakeBackground("Unselected", root.transform(), engine::Color::FromBytes(70, 80, 100)).gameObject();
         button.SelectedBackground = &MakeBackground("Selected", root.transform(), engine::Color::FromBytes(245, 190, 60)).gameObject();
+        // Only the chosen language shows the selected look.
+        button.SelectedBackground->SetActive(false);
         engine::Text& label = MakeTermText("Label", root.transform(), "", 52, false);
         label.SetColor(engine::Color::FromBytes(250, 250, 245));
         button.ButtonText = &label;

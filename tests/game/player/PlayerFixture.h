@@ -68,7 +68,9 @@ inline void ResetPlayerStatics() {
     game::QTutorialManager::FreezeAll = false;
     game::QTutorialManager::FreezeAllButSlide = false;
     game::QTutorialManager::FreezeAllButSlam = false;
+    game::QTutorialManager::HasReachedTutorialCheckpoint1 = false;
     game::QTutorialManager::HasReachedTutorialCheckpoint2 = false;
+    game::QTutorialManager::HasReachedTutorialCheckpoint3 = false;
     game::QPlayer::InKeyRingOrElevatorPassPrompt = false;
     game::QInputManager::RawTouchHeld = false;
     game::QPortalManager::InTransition = false;

@@ -219,8 +219,11 @@ TEST_F(CritterCatchTest, TheShowPausesTheGameLiftsTheCritterAboveThePlayerAndEnd
     EXPECT_FALSE(critter->gameObject().activeSelf());
     EXPECT_TRUE(game::KXTime::IsPaused());
     For(0.25f);
-    EXPECT_FALSE(game::KXTime::IsPaused());
-    EXPECT_EQ(tutorial->CritterTutorialsShown, 1);
+    EXPECT_TRUE(tutorial->IsPlayingLesson()) << "the show ends with the critter lesson";
+    For(13.0f);
+    EXPECT_FALSE(tutorial->IsPlayingLesson());
+    EXPECT_FALSE(game::KXTime::IsPaused()) << "neither the show nor the lesson keeps the game paused";
+    EXPECT_TRUE(Profile().HasSeenCritterTutorial);
 }
 
 struct MidShowCase {
@@ -241,9 +244,11 @@ TEST_P(CritterCatchDeathTest, ADeathMidShowNeverLeavesTheGamePaused) {
     Step();
     EXPECT_EQ(game::KXTime::IsPaused(), c.pausedAfterDeath);
     For(3.0f);
-    EXPECT_FALSE(game::KXTime::IsPaused());
+    EXPECT_EQ(game::KXTime::IsPaused(), c.lessonShown) << "only the lesson's own pause may be left";
     EXPECT_FALSE(critter->gameObject().activeSelf());
-    EXPECT_EQ(tutorial->CritterTutorialsShown, c.lessonShown ? 1 : 0);
+    EXPECT_EQ(tutorial->IsPlayingLesson(), c.lessonShown);
+    For(13.0f);
+    EXPECT_FALSE(game::KXTime::IsPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CritterCatchDeathTest,

@@ -164,7 +164,8 @@ TEST_F(PlayerDeathSceneTest, TheThirdSlimeDeathTeachesTheSlideAndRevivesFreeOnTh
     player->Die(DeathType::ProjectileEnemy, nullptr, DeathFromDirection::Right);
     EXPECT_FALSE(player->Alive);
     EXPECT_EQ(Profile().DeathBySlimeProjectile, 0);
-    EXPECT_EQ(tutorial->SlideProjectileTutorialsShown, 1);
+    EXPECT_TRUE(tutorial->IsPlayingLesson()) << "the slide lesson starts";
+    EXPECT_TRUE(game::KXTime::IsPaused()) << "and stops the game while it talks";
     EXPECT_FALSE(SaveRequested()) << "no run end";
     EXPECT_TRUE(network->PingedAddresses().empty());
     Step(55);
@@ -181,7 +182,7 @@ TEST_F(PlayerDeathSceneTest, ASlimeDeathThatLeavesTheCountdownAboveZeroEndsTheRu
     Profile().DeathBySlimeProjectile = 3;
     player->Die(DeathType::ProjectileEnemy, nullptr, DeathFromDirection::Right);
     EXPECT_EQ(Profile().DeathBySlimeProjectile, 2);
-    EXPECT_EQ(tutorial->SlideProjectileTutorialsShown, 0);
+    EXPECT_FALSE(tutorial->IsPlayingLesson());
     EXPECT_TRUE(SaveRequested());
     EXPECT_EQ(network->PingedAddresses().size(), 1u);
 }

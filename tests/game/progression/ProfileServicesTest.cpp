@@ -109,7 +109,8 @@ TEST_F(ProfileServicesTest, EquippedCrittersFollowThePlayerOntoAMap) {
     EXPECT_EQ(mantis->Facing, game::MoveDirection::Left);
     ASSERT_NE(critters->GetCritter(Critter::GrumpyBall), nullptr);
     EXPECT_EQ(critters->GetCritter(Critter::InkEye), nullptr); // caught but not equipped
-    EXPECT_TRUE(Profile().HasSeenGrumpyBottomTutorial);
+    EXPECT_TRUE(tutorial->IsPlayingLesson()) << "the slam critter brings its lesson";
+    EXPECT_FALSE(Profile().HasSeenGrumpyBottomTutorial) << "seen only once it has run to its end";
 
     // On the next map the same followers are moved, not made again.
     PlayerManager::SpawnEquippedCritters(10, 2, game::MoveDirection::Right);
@@ -141,6 +142,7 @@ TEST_F(ProfileServicesTest, TheSlamLessonIsSkippedWithTheDevelopmentSwitch) {
     PlayerManager::UnlockCritter(Critter::GrumpyBall);
     PlayerManager::EquipCritter(Critter::GrumpyBall, 0);
     PlayerManager::SpawnEquippedCritters(0, 0, game::MoveDirection::Right);
+    EXPECT_FALSE(tutorial->IsPlayingLesson());
     EXPECT_FALSE(Profile().HasSeenGrumpyBottomTutorial);
 }
 
