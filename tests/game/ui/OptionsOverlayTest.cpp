@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
@@ -117,6 +118,27 @@ TEST_F(OptionsTest, TheBackgroundDimsAndTheOverlayHidesBeforeItsPanelHasLeft) {
     EXPECT_FALSE(OptionsShowing());
     EXPECT_GT(std::abs(Options().optionsOverlay->localPosition().x - W), 1.0f) << "hidden mid-slide";
     EXPECT_TRUE(Guard());
+}
+
+TEST_F(OptionsTest, TheSlidesAndTheClosingFadeRunOnEngineTimeAndTheDimmingOnRealTime) {
+    OpenTitleAndWaitForIntro();
+    engine::Time::SetTimeScale(0.5f);
+    ASSERT_TRUE(Tap("Options Button"));
+    StepRealSeconds(0.25f);
+    EXPECT_FLOAT_EQ(Options().bg->color().a, 0.5f);
+    // 0.04 s and a 0.5 s slide of engine time take twice as long here.
+    StepRealSeconds(0.6f);
+    EXPECT_FALSE(Guard());
+    StepRealSeconds(0.3f);
+    EXPECT_NEAR(PanelXs()[0], 0, 0.01f);
+    EXPECT_TRUE(Guard());
+
+    // 0.1 s and a 0.2 s fade of engine time.
+    Tap("Close Options Button");
+    StepRealSeconds(0.5f);
+    EXPECT_TRUE(OptionsShowing());
+    StepRealSeconds(0.15f);
+    EXPECT_FALSE(OptionsShowing());
 }
 
 TEST_F(OptionsTest, TheBackKeyStepsBackPanelByPanelAndThenCloses) {
@@ -272,6 +294,16 @@ TEST_F(OptionsTest, RateUsAndNotificationsOnlySoundWithoutAStorePage) {
     Tap("Notifications Button");
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Starts("button_forward"), 4);
+}
+
+TEST_F(OptionsTest, RateUsOpensTheStorePageWhenTheBuildHasOne) {
+    OpenOptions();
+    Options().storePageURL = "https://example.org/app";
+    Tap("Rate Button");
+    EXPECT_TRUE(opened.empty()) << "refused while the panel slides in";
+    StepRealSeconds(SlideTime);
+    Tap("Rate Button");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/app"});
 }
 
 } // namespace

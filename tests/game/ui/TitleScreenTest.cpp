@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Animator.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -116,6 +117,23 @@ TEST_F(TitleTest, TheIntroBringsInTheLogoThenTheCharactersThenTheButtons) {
     EXPECT_FLOAT_EQ(title.settingsButtonRT->anchoredPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(title.moreButtonRT->anchoredPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(title.ppButtonRT->anchoredPosition().y, linksY);
+}
+
+TEST_F(TitleTest, TheFadeAndTheLogosHoldRunOnRealTimeAndTheButtonsOnEngineTime) {
+    engine::Time::SetTimeScale(0.5f);
+    OpenTitle();
+    QTitleUI& title = Title();
+    const float hidden = -title.settingsButtonRT->rect().width;
+    StepRealSeconds(QTitleUI::fadeInTime + 0.1f);
+    EXPECT_EQ(Alpha(title.logoAnim), 1.0f);
+    StepRealSeconds(2.0f);
+    EXPECT_EQ(Alpha(title.pipwickAnim), 1.0f);
+
+    // The options button waits 0.5 s and moves for 0.3 s, both of engine time: twice as long here.
+    StepRealSeconds(0.9f);
+    EXPECT_FLOAT_EQ(title.settingsButtonRT->anchoredPosition().x, hidden);
+    StepRealSeconds(0.8f);
+    EXPECT_FLOAT_EQ(title.settingsButtonRT->anchoredPosition().x, 1.0f);
 }
 
 struct PlayCase {
@@ -276,8 +294,12 @@ TEST_P(MoreGamesTest, ConfirmingOpensTheTranslatedAddressAndNothingElse) {
     WaitForPopup();
     Tap("Confirm");
     EXPECT_EQ(opened, GetParam().opened);
-    const bool logged = log.Contains(engine::LogLevel::Warning, "holds no address");
-    EXPECT_EQ(logged, GetParam().opened.empty());
+    const auto& entries = log.sink().Entries();
+    const auto aboutTheTerm = std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.message.find(QTitleUI::moreGamesURLTerm) != std::string::npos;
+    });
+    EXPECT_EQ(aboutTheTerm, GetParam().opened.empty() ? 1 : 0);
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "holds no address"), GetParam().opened.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
