@@ -250,7 +250,7 @@ TEST_F(OptionsTest, AConfirmedResetErasesEverythingAndReloadsTheTitle) {
     EXPECT_EQ(game::PlayerManager::Instance().CoinCount, 0u);
     EXPECT_FALSE(engine::Store::Current().HasKey("SEEN_GDPR"));
     EXPECT_TRUE(LeavingFor("Title"));
-    StepRealSeconds(0.6f);
+    ExpectFadeToBlack(0.5f, true);
     EXPECT_TRUE(loop->InPool());
 }
 
@@ -272,7 +272,7 @@ TEST_F(OptionsTest, ASubmitDuringASlideStopsTheMusicButStaysAndALaterOneReloadsI
     ASSERT_TRUE(Tap("Submit Language"));
     EXPECT_TRUE(LeavingFor("Title"));
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "English") << "applied once the screen is black";
-    StepRealSeconds(0.6f);
+    ExpectFadeToBlack(0.5f, false);
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
 }
 
@@ -281,7 +281,7 @@ TEST_F(OptionsTest, CreditsLeaveEvenWhileAPanelSlides) {
     ASSERT_FALSE(Guard());
     Options().OnCredits();
     EXPECT_TRUE(LeavingFor("Credits"));
-    Step();
+    ExpectFadeToBlack(0.2f, true);
     EXPECT_EQ(Starts("button_forward"), 2);
 }
 

@@ -157,15 +157,15 @@ TEST_P(TitlePlayTest, PlayDuringTheSlideInLeavesOnceWithTheMusicFadingOut) {
     ASSERT_TRUE(Tap("Play Button"));
     EXPECT_TRUE(LeavingFor(GetParam().scene));
     EXPECT_EQ(Starts("button_forward"), 1);
+    ExpectFadeToBlack(0.2f, true);
+    EXPECT_FLOAT_EQ(Title().moreButtonRT->anchoredPosition().x, 0.0f) << "started tweens run to their end";
+    EXPECT_FALSE(intro->InPool()) << "still fading out";
+
     game::QEmptySceneGarbageCollector::loading = false;
     Title().Continue();
     EXPECT_FALSE(game::QEmptySceneGarbageCollector::loading) << "a second press is ignored";
     EXPECT_EQ(Starts("button_forward"), 1);
-
-    StepRealSeconds(0.15f);
-    EXPECT_FLOAT_EQ(Title().moreButtonRT->anchoredPosition().x, 0.0f) << "started tweens run to their end";
-    EXPECT_TRUE(intro->Source()->isPlaying() || loop->Source()->isPlaying() || intro->InPool());
-    StepRealSeconds(0.45f);
+    StepRealSeconds(0.3f);
     EXPECT_TRUE(intro->InPool());
     EXPECT_TRUE(loop->InPool());
 }
