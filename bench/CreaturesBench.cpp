@@ -72,23 +72,24 @@ void CreaturesFrame(benchmark::State& state) {
     engine::GameObject::Create("Runner").AddComponent<game::QRoutine>();
     game::BlockGrid grid(kWidth, kHeight);
     for (int x = 0; x < kWidth; ++x) {
-        for (const int row : {0, 10, 11, 12}) {
+        for (const int row : {4, 8, 9, 10}) {
             grid.At(x, row).SetSolidLayers(1);
         }
     }
-    game::World world(nullptr, game::Map(std::move(grid), 20, 12), {});
+    game::World world(nullptr, game::Map(std::move(grid), 20, 10), {});
     auto& player = engine::GameObject::Create("Player").AddComponent<game::QPlayer>();
     player.SetEnabled(false);
-    player.CurrentBlock = world.GetBlock(20, 12);
-    player.transform().SetPosition(game::World::WorldPosition(20, 12));
+    player.CurrentBlock = world.GetBlock(20, 10);
+    player.transform().SetPosition(game::World::WorldPosition(20, 10));
     auto& manager = engine::GameObject::Create("Enemies").AddComponent<game::QEnemyManager>();
     manager.groundEnemyTemplate = game::content::GroundEnemyTemplate();
     manager.projectileEnemyTemplate = game::content::ProjectileEnemyTemplate();
-    manager.SpawnEnemyAt(2, 0);
-    manager.SpawnEnemyAt(38, 0);
+    // Six rows down, out of their alert range and within the distance that keeps them.
+    manager.SpawnEnemyAt(8, 4);
+    manager.SpawnEnemyAt(32, 4);
     app.Frame(kFrame);
-    for (const int row : {14, 19, 24}) {
-        manager.spawnProjectileTrain(row, row == 19 ? game::MoveDirection::Left : game::MoveDirection::Right);
+    for (const int row : {12, 17, 22}) {
+        manager.spawnProjectileTrain(row, row == 17 ? game::MoveDirection::Left : game::MoveDirection::Right);
     }
     engine::GameObject& radius = engine::GameObject::Create("Aura Radius");
     radius.AddComponent<engine::LineRenderer>().SetUseWorldSpace(false);
