@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/i18n/Localization.h"
+#include "game/content/Content.h"
 #include "game/content/scenes/TutorialLayout.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/QDebugManager.h"
@@ -323,6 +325,27 @@ TEST_F(LessonsUnitTest, WithoutAGameManagerTheSlamLessonStartsAtOnce) {
     EXPECT_TRUE(QTutorialManager::FreezeAll);
     EXPECT_FALSE(game::KXTime::IsPaused()) << "the slam lesson never stops the game";
     EXPECT_EQ(look.Term(), "Tutorial/tutorialButtslam1");
+}
+
+TEST_F(LessonsUnitTest, EveryMessageHasItsEnglishTextAndTheBubbleShowsIt) {
+    game::content::LoadTerms();
+    std::vector<std::string> terms;
+    for (int i = 1; i <= 7; ++i) {
+        terms.push_back("Tutorial/tutorialText" + std::to_string(i));
+    }
+    for (const auto& [lesson, count] : {std::pair<std::string, int>{"Mission", 4}, {"Slide", 2},
+                                        {"CritterCaught", 4}, {"Buttslam", 5}}) {
+        for (int i = 1; i <= count; ++i) {
+            terms.push_back("Tutorial/tutorial" + lesson + std::to_string(i));
+        }
+    }
+    for (const std::string& term : terms) {
+        const auto text = engine::Localization::TryTranslate(term);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << term;
+    }
+    tutorial->ShowSlideProjectileTutorial();
+    EXPECT_EQ(tutorial->bubbleText->text(), *engine::Localization::TryTranslate("Tutorial/tutorialSlide1"));
+    engine::Localization::Reset();
 }
 
 struct EntryPoint {
