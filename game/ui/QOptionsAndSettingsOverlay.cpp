@@ -135,7 +135,8 @@ void QOptionsAndSettingsOverlay::slidePanels(float optionsX, float settingsX, fl
 }
 
 void QOptionsAndSettingsOverlay::setOverlaysToBaseLocation() {
-    for (engine::RectTransform* panel : {optionsOverlay.Get(), settingsOverlay.Get(), languagesOverlay.Get()}) {
+    for (engine::RectTransform* panel :
+         {optionsOverlay.Get(), settingsOverlay.Get(), languagesOverlay.Get()}) {
         if (panel != nullptr) {
             // A slide left over from the last closing must not carry the panel off again.
             tw::KillTweensOf(static_cast<engine::Transform&>(*panel));
@@ -150,7 +151,8 @@ void QOptionsAndSettingsOverlay::tweenBackground(const engine::Color& color) {
     }
 }
 
-void QOptionsAndSettingsOverlay::updateSoundButtonForState(engine::Button* button, const std::string& sprite) {
+void QOptionsAndSettingsOverlay::updateSoundButtonForState(engine::Button* button,
+                                                           const std::string& sprite) {
     if (button == nullptr) {
         return;
     }
@@ -311,11 +313,14 @@ void QOptionsAndSettingsOverlay::OnResetData() {
     }
     PlayUISfx(KXUISfx::ButtonForward);
     engine::Ref<QOptionsAndSettingsOverlay> self = this;
-    QGenericConfirmOverlay::SpawnConfirm("Popup/ClearData", "", [self] {
-        if (self) {
-            self->resetData();
-        }
-    }, {}, true);
+    QGenericConfirmOverlay::SpawnConfirm(
+        "Popup/ClearData", "",
+        [self] {
+            if (self) {
+                self->resetData();
+            }
+        },
+        {}, true);
 }
 
 void QOptionsAndSettingsOverlay::resetData() {

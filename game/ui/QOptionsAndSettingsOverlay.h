@@ -94,7 +94,8 @@ protected:
 private:
     // The design screen's width: the panels' step.
     float W() const;
-    void tweenEntireOverlay(engine::RectTransform* panel, float x, float delay, std::function<void()> onComplete = {});
+    void tweenEntireOverlay(engine::RectTransform* panel, float x, float delay,
+                            std::function<void()> onComplete = {});
     // Slides the three panels; the options panel's arrival releases the click guard.
     void slidePanels(float optionsX, float settingsX, float languagesX);
     void setOverlaysToBaseLocation();

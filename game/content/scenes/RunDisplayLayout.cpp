@@ -12,6 +12,7 @@
 #include "game/content/InterfaceContent.h"
 #include "game/content/UiLayout.h"
 #include "game/content/feedback/SoundSynth.h"
+#include "game/ui/QBaseUI.h"
 #include "game/ui/QCoinUI.h"
 #include "game/ui/QGoalCanvas.h"
 #include "game/ui/QKeyUI.h"
@@ -103,6 +104,13 @@ engine::Text& MakeText(const std::string& name, engine::Transform& parent, const
 engine::Text& MakeNumber(const std::string& name, engine::Transform& parent, float size) {
     engine::Text& text = MakeText(name, parent, "", size, Cream, false);
     return text;
+}
+
+// Drawn by the interface camera like the screens that open over it, so their order holds among them all.
+engine::GameObject& MakeRunCanvas(const std::string& name, int order) {
+    engine::GameObject& root = MakeScreenCanvas(name, order);
+    QBaseUI::assignUICamera(*root.GetComponent<engine::Canvas>(), false);
+    return root;
 }
 
 template <class Screen> std::function<void()> Call(Screen& screen, void (Screen::*action)()) {
@@ -216,7 +224,7 @@ void MakeMissionBanner(engine::Transform& display, QStarUI& stars) {
 
 void MakeRunDisplay() {
     RegisterRunDisplayArt();
-    engine::GameObject& display = MakeScreenCanvas("Run Display", DisplayOrder);
+    engine::GameObject& display = MakeRunCanvas("Run Display", DisplayOrder);
     MakeCoinCounter(display.transform());
     MakeKeyCounter(display.transform());
     MakeScoreCounter(display.transform());
@@ -226,7 +234,7 @@ void MakeRunDisplay() {
 }
 
 QGoalCanvas& MakeGoalsPanel() {
-    engine::GameObject& root = MakeScreenCanvas("Goals Panel", GoalsOrder);
+    engine::GameObject& root = MakeRunCanvas("Goals Panel", GoalsOrder);
     engine::Image& backing = MakeFullScreenImage("Backing", root.transform(), Color{0.05f, 0.04f, 0.1f, 0.85f});
     engine::Text& header = MakeText("Header", root.transform(), "Goals/Header", 96, Cream);
     Place(header.gameObject(), 0, 520, 900, 160);
@@ -272,8 +280,11 @@ QPauseOverlay& MakePauseScreen() {
 
     auto& pause = root.AddComponent<QPauseOverlay>();
     MakeButton("Resume", panel.transform(), "Pause/Resume", 0, -180, Call(pause, &QPauseOverlay::Resume));
-    MakeButton("Restart", panel.transform(), "Pause/Restart", -250, -370, Call(pause, &QPauseOverlay::Restart));
-    MakeButton("Quit", panel.transform(), "Pause/Quit", 250, -370, Call(pause, &QPauseOverlay::Quit));
+    engine::Button& restart =
+        MakeButton("Restart", panel.transform(), "Pause/Restart", 0, 0, Call(pause, &QPauseOverlay::Restart));
+    Place(restart.gameObject(), -215, -370, 400, 150);
+    engine::Button& quit = MakeButton("Quit", panel.transform(), "Pause/Quit", 0, 0, Call(pause, &QPauseOverlay::Quit));
+    Place(quit.gameObject(), 215, -370, 400, 150);
     engine::Button& music =
         MakeButton("Music", panel.transform(), "Pause/Music", -150, -580, Call(pause, &QPauseOverlay::ToggleMusicMute));
     engine::Button& sound =

@@ -24,6 +24,7 @@ class OptionsTest : public TitleTest {
 protected:
     void OpenOptions() {
         OpenTitleAndWaitForIntro();
+        ASSERT_FALSE(OptionsShowing()) << "hidden once woken";
         ASSERT_TRUE(Tap("Options Button"));
         ASSERT_TRUE(OptionsShowing());
     }
@@ -35,7 +36,12 @@ protected:
     }
     static bool Guard() { return Options().allowedToClick; }
     static std::string MusicIcon() {
-        return Options().musicButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite();
+        return Options()
+            .musicButton->transform()
+            .GetChild(0)
+            ->gameObject()
+            .GetComponent<engine::Image>()
+            ->sprite();
     }
     static game::LanguageButton* LanguageNamed(const std::string& name) {
         for (const auto& button : Options().LanguageScreen->LanguageButtons) {
@@ -194,7 +200,8 @@ TEST_F(OptionsTest, TheMuteButtonsShowTheStoredStateFromTheStart) {
     game::QAudioManager::MusicMuted = true;
     Step();
     EXPECT_EQ(MusicIcon(), "Options/MusicOff");
-    const auto* soundIcon = Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    const auto* soundIcon =
+        Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(soundIcon->sprite(), "Options/SoundOn");
 }
 

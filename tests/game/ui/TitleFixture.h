@@ -61,7 +61,8 @@ protected:
     }
     static std::string PopupHeader() { return game::QGenericConfirmOverlay::Instance->header->text(); }
     static bool LeavingFor(const std::string& scene) {
-        return game::QEmptySceneGarbageCollector::loading && game::QEmptySceneGarbageCollector::nextScene == scene;
+        return game::QEmptySceneGarbageCollector::loading &&
+               game::QEmptySceneGarbageCollector::nextScene == scene;
     }
     // The popup has come in and takes taps.
     void WaitForPopup() { StepRealSeconds(0.25f); }

@@ -1,9 +1,9 @@
 #include "engine/i18n/Localization.h"
-#include "game/services/JQPopupAgreementManager.h"
 #include "engine/render/Animator.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/PlayerManager.h"
+#include "game/services/JQPopupAgreementManager.h"
 #include "tests/game/ui/TitleFixture.h"
 
 #include <algorithm>
@@ -25,7 +25,8 @@ std::string Playing(const engine::Ref<SkeletonAnimation>& skeleton) {
 }
 
 std::array<engine::Ref<SkeletonAnimation>, 6> Characters(const QTitleUI& title) {
-    return {title.pipwickAnim, title.hostAnim, title.refAnim, title.dashelAnim, title.vornAnim, title.joryAnim};
+    return {title.pipwickAnim, title.hostAnim, title.refAnim,
+            title.dashelAnim,  title.vornAnim, title.joryAnim};
 }
 
 struct RatioCase {
@@ -44,8 +45,8 @@ TEST_P(TitleRatioTest, OnlyAWideScreenMakesTheLogoLarger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleRatioTest,
-                         testing::Values(RatioCase{1440, 1920, 1.1f}, // 4:3, height / width 1.33
-                                         RatioCase{1080, 1920, 1.0f}, // 16:9 in portrait, 1.78
+                         testing::Values(RatioCase{1440, 1920, 1.1f},   // 4:3, height / width 1.33
+                                         RatioCase{1080, 1920, 1.0f},   // 16:9 in portrait, 1.78
                                          RatioCase{1080, 1458, 1.0f})); // 1.35 is not wide
 
 TEST_F(TitleTest, TheIntroPlaysOnceBeforeTheLoopTakesOverOnTheAudioClock) {
@@ -158,7 +159,8 @@ TEST_F(TitleTest, PlayDuringTheLogosHoldStopsTheIntroWhereItIsAndTheLoopNeverSou
     OpenTitle();
     StepRealSeconds(QTitleUI::fadeInTime + 0.5f);
     const auto& starts = device().starts();
-    const auto loop = std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "titleLoop"; });
+    const auto loop =
+        std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "titleLoop"; });
     ASSERT_NE(loop, starts.end());
     const engine::VoiceId loopVoice = loop->voice;
     const double loopAt = loop->dspTime;
@@ -223,7 +225,8 @@ TEST_F(TitleTest, UnderTheOptionsTheTitleLeavesTheBackKeyToThemAndStaysArmed) {
 }
 
 TEST_F(TitleTest, WithoutAnOptionsOverlayTheOptionsButtonOnlyLogs) {
-    LoadScene("Bare Title", [](engine::Scene&) { engine::GameObject::Create("Title").AddComponent<QTitleUI>(); });
+    LoadScene("Bare Title",
+              [](engine::Scene&) { engine::GameObject::Create("Title").AddComponent<QTitleUI>(); });
     Step();
     ASSERT_FALSE(game::QOptionsAndSettingsOverlay::Instance);
     Title().Options();
