@@ -48,6 +48,7 @@ constexpr const char* StarEarnedClip = "Audio/starEarned";
 const Color Ink = Color::FromBytes(50, 40, 30);
 const Color Paper = Color::FromBytes(250, 244, 228);
 const Color Cream = Color::FromBytes(255, 250, 235);
+const Color Shade{0, 0, 0, 0.3f};
 
 // Registered with the scene that shows them, so the run display needs nothing else to be drawn.
 void RegisterRunDisplayArt() {
@@ -67,8 +68,10 @@ void RegisterRunDisplayArt() {
                                           engine::SpriteMark::Keyhole});
 }
 
+// A box of that size around a point of the parent's centre; texts come stretched over their parent.
 engine::RectTransform& Place(engine::GameObject& object, float x, float y, float width, float height) {
     engine::RectTransform& rect = engine::EnsureRectTransform(object);
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta({width, height});
     rect.SetAnchoredPosition({x, y});
     return rect;
@@ -91,6 +94,11 @@ engine::Image& MakeImage(const std::string& name, engine::Transform& parent, con
         image.SetSprite(sprite);
     }
     return image;
+}
+
+// A shade behind a counter, so its light figures read over a pale sky too.
+void MakePlate(engine::Transform& counter, float width, float height) {
+    Place(MakeImage("Plate", counter, Shade).gameObject(), 0, 0, width, height);
 }
 
 engine::Text& MakeText(const std::string& name, engine::Transform& parent, const std::string& term, float size,
@@ -143,6 +151,7 @@ std::array<engine::RectTransform*, 3> MakeGoalRows(engine::Transform& group, con
 void MakeCoinCounter(engine::Transform& display) {
     engine::GameObject& counter = engine::GameObject::Create("Coin Counter", &display);
     PlaceFromTop(counter, -380, -110, 260, 110);
+    MakePlate(counter.transform(), 250, 104);
     Place(MakeImage("Nut", counter.transform(), Color::White(), NutIconSprite).gameObject(), -80, 0, 90, 90);
     engine::Text& balance = MakeNumber("Coins", counter.transform(), 64);
     Place(balance.gameObject(), 50, 0, 170, 110);
@@ -171,6 +180,7 @@ void MakeScoreCounter(engine::Transform& display) {
 QStarUI& MakeStarCounter(engine::Transform& display) {
     engine::GameObject& counter = engine::GameObject::Create("Star Counter", &display);
     PlaceFromTop(counter, 220, -110, 220, 110);
+    MakePlate(counter.transform(), 210, 104);
     Place(MakeImage("Star", counter.transform(), Color::White(), StarOnSprite).gameObject(), -55, 0, 90, 90);
     engine::Text& stars = MakeNumber("Stars", counter.transform(), 64);
     Place(stars.gameObject(), 55, 0, 120, 110);
