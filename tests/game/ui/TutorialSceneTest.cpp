@@ -1,9 +1,9 @@
 #include "engine/core/SceneManager.h"
-#include "engine/i18n/Localize.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/Localize.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/Text.h"
 #include "game/content/Content.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/KXTime.h"
@@ -15,6 +15,7 @@
 #include "game/ui/QBaseUI.h"
 #include "game/ui/QPauseOverlay.h"
 #include "game/ui/QTutorialManager.h"
+#include "game/ui/TutorialFixture.h"
 #include "support/UiDriver.h"
 
 #include <string>
@@ -24,11 +25,6 @@ namespace {
 
 using game::PlayerManager;
 using game::QTutorialManager;
-
-// The climbed height of the first run, as the world reports a new row: height h is row h − 1.
-void ClimbTo(std::uint32_t rows) {
-    PlayerManager::SetHeight(rows + 1);
-}
 
 // The real gameplay scene, left through the pause screen's quit in the middle of a lesson, then played again.
 class TutorialSceneTest : public support::UiDriverTest {
@@ -50,12 +46,7 @@ protected:
     static void Reset() {
         progression_test::ResetProfileState();
         playertest::ResetPlayerStatics();
-        QTutorialManager::HasReachedTutorialCheckpoint1 = false;
-        QTutorialManager::HasReachedTutorialCheckpoint2 = false;
-        QTutorialManager::HasReachedTutorialCheckpoint3 = false;
-        QTutorialManager::FreezeAll = false;
-        QTutorialManager::FreezeAllButSlide = false;
-        QTutorialManager::FreezeAllButSlam = false;
+        tutorial_test::ResetTutorialStatics();
         game::KXTime::RemoveAll();
         game::KXTime::OnTimeScaleChange.Clear();
         game::QBaseUI::buttonFwd = nullptr;
@@ -123,8 +114,8 @@ TEST_F(TutorialSceneTest, QuittingMidLessonLeavesTheGameRunningInLaterScenes) {
 
 TEST_F(TutorialSceneTest, QuittingAtTheSlideLessonLeavesTheNextFirstRunFree) {
     Play();
-    ClimbTo(6);
-    ClimbTo(8);
+    tutorial_test::ClimbTo(6);
+    tutorial_test::ClimbTo(8);
     StepRealSeconds(5.0f);
     ASSERT_EQ(Term(), "Tutorial/tutorialText5");
     ASSERT_TRUE(QTutorialManager::FreezeAllButSlide);

@@ -13,6 +13,7 @@
 #include "game/player/PlayerScene.h"
 #include "game/progression/ProfileFixture.h"
 #include "game/ui/QTutorialManager.h"
+#include "game/ui/TutorialFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,10 @@ namespace {
 
 using game::QTutorialManager;
 using game::PlayerManager;
+using tutorial_test::ClimbTo;
+using tutorial_test::ResetTutorialStatics;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void ResetTutorialStatics() {
-    QTutorialManager::HasReachedTutorialCheckpoint1 = false;
-    QTutorialManager::HasReachedTutorialCheckpoint2 = false;
-    QTutorialManager::HasReachedTutorialCheckpoint3 = false;
-    QTutorialManager::FreezeAll = false;
-    QTutorialManager::FreezeAllButSlide = false;
-    QTutorialManager::FreezeAllButSlam = false;
-}
-
-// The climbed height of the first run, as the world reports a new row: height h is row h − 1.
-void ClimbTo(std::uint32_t rows) {
-    PlayerManager::SetHeight(rows + 1);
-}
 
 // What the tutorial shows, read from its scene objects.
 struct Look {
