@@ -133,6 +133,29 @@ TEST_F(RunDisplayTest, WithoutATutorialInTheSceneBannersStillRun) {
     EXPECT_EQ(Stars(), "1");
 }
 
+// A pop over a running pop starts afresh, so the counter never stays enlarged; the figure may go below 0.
+TEST_F(RunDisplayTest, TheStarCounterShowsTheCountLessTheQueuedBanners) {
+    Build();
+    auto& counter = Find<game::QStarUI>();
+    const engine::Transform& popped = *counter.tm->transform().parent();
+    struct Case {
+        std::uint32_t stars;
+        int queued;
+        const char* shown;
+    };
+    for (const Case& c : {Case{5, 2, "3"}, Case{0, 1, "-1"}, Case{7, 0, "7"}}) {
+        SCOPED_TRACE(c.shown);
+        PlayerManager::Instance().StarCount = c.stars;
+        counter.UpdateStarUI(c.queued);
+        StepRealSeconds(0.1f);
+        EXPECT_GT(popped.localScale().x, 1.1f);
+        counter.UpdateStarUI(c.queued);
+        StepRealSeconds(0.4f);
+        EXPECT_EQ(Stars(), c.shown);
+        EXPECT_FLOAT_EQ(popped.localScale().x, 1);
+    }
+}
+
 TEST_F(RunDisplayTest, TheWalletSignShowsAtTheCapAtOnceAndTheStrongboxLiftsIt) {
     PlayerManager::Instance().CoinCount = 499;
     Build();
