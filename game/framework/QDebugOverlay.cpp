@@ -61,6 +61,13 @@ void QDebugOverlay::Awake() {
     Instance = this;
 }
 
+void QDebugOverlay::Start() {
+    if (hideWhenStarted) {
+        hideWhenStarted = false;
+        gameObject().SetActive(false);
+    }
+}
+
 void QDebugOverlay::OnDestroy() {
     if (envSwitchDropdown) {
         envSwitchDropdown->onValueChanged.RemoveAllListeners();

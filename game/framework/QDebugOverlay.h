@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::Dropdown> envSwitchDropdown; // Desert, Forest, Underground
     engine::Ref<engine::Text> debug;
     engine::Ref<engine::Dropdown> treasureGiveDropdown;
+    // A scene builds the panel awake, so that it publishes itself, and asks it to hide when the scene starts:
+    // the pause screen's development button can only open a panel that has woken.
+    bool hideWhenStarted = false;
 
     void Close();
     void Add100Nuts();
@@ -44,7 +47,7 @@ public:
     void cleanUpAndRestart();
 
     void Awake() override;
-    void Start() override {}
+    void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
 

@@ -244,7 +244,9 @@ void RegisterEffectContent() {
     EffectLook portalFlash = Look("PortalFlash", {400, 400}, {1, 1, 1, 0.9f}, engine::SpriteShape::Circle, 0.5f, false, false);
     portalFlash.clip = "PortalFlash";
     set.portalFlash = MakeEffect(portalFlash);
-    set.slideDust = MakeEffect(Look("SlideDust", {180, 80}, {0.85f, 0.8f, 0.7f, 0.8f}, engine::SpriteShape::Circle, 0.3f, true, false));
+    EffectLook slideDust = Look("SlideDust", {180, 80}, {0.85f, 0.8f, 0.7f, 0.8f}, engine::SpriteShape::Circle, 0.3f, true, false);
+    slideDust.clip = "SlideVFX"; // the slide times its dust by this clip
+    set.slideDust = MakeEffect(slideDust);
     set.buttSlamDust = MakeEffect(Look("ButtSlamDust", {420, 120}, {0.85f, 0.8f, 0.7f, 0.8f}, engine::SpriteShape::Circle, 0.45f, false, false));
     set.slimeImpact = MakeEffect(Look("SlimeImpact", {220, 160}, {0.45f, 0.9f, 0.3f, 1}, engine::SpriteShape::Circle, 0.5f, false, true, true));
     EffectLook nut = Look("CrateNut", {70, 70}, {1.0f, 0.8f, 0.2f, 1}, engine::SpriteShape::Circle, 0.6f, true, false);

@@ -111,7 +111,7 @@ QDebugOverlay& MakeDebugOverlay() {
         MakeButton(grant.label, root, grant.label, Column, y, call(grant.action), false);
         y -= RowStep;
     }
-    canvas.SetActive(false);
+    overlay.hideWhenStarted = true;
     return overlay;
 }
 

@@ -5,8 +5,10 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/content/feedback/EffectTemplates.h"
 #include "game/feedback/QEffectsPool.h"
 #include "game/feedback/QPoolableEffect.h"
+#include "game/feedback/SkeletonUtilities.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/runtime/EnvironmentManager.h"
 #include "tests/game/feedback/FeedbackFixture.h"
@@ -119,6 +121,24 @@ TEST_F(EffectsPoolTest, AOneShotSkeletonEffectReturnsOncePerPlayAndALoopedOneNev
     EXPECT_EQ(pool.SlideDustPool->Count(), 2);
     EXPECT_LT(looped->transform().localScale().x, 0.0f);
     EXPECT_FLOAT_EQ(SkeletonOf(*looped).timeScale(), 2.0f);
+}
+
+// The slide times its dust, and the critters their flash, by a clip of the effect's own skeleton.
+TEST_F(EffectsPoolTest, TheGamesTimedEffectsCarryTheClipsTheirUsersReadTheirLengthFrom) {
+    MakeRunner();
+    game::content::RegisterEffectContent();
+    auto& pool = Make("Effects").AddComponent<QEffectsPool>();
+    game::content::AssignEffectTemplates(pool);
+    Step();
+    const std::pair<const QEffectsPool::PoolRef*, const char*> timed[] = {
+        {&pool.SlideDustPool, "SlideVFX"},
+        {&pool.PortalFlashPool, "PortalFlash"},
+    };
+    for (const auto& [effects, clip] : timed) {
+        engine::GameObject* effect = QEffectsPool::CreateSkeletonEffect(*effects, {0, 0, 0}, false, true);
+        ASSERT_NE(effect, nullptr) << clip;
+        EXPECT_GT(game::SkeletonUtilities::GetTimeForClip(SkeletonOf(*effect), clip), 0.0f) << clip;
+    }
 }
 
 TEST_F(EffectsPoolTest, ABreakBurstIsMirroredOnlyWhenAskedWhateverItsLastUse) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
 #include "game/feedback/QAudioManager.h"
+#include "game/framework/QDebugOverlay.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/QEmptySceneGarbageCollector.h"
 #include "game/player/PlayerFixture.h"
@@ -95,6 +96,20 @@ TEST_F(GameplayInterfaceTest, TheRunWaitsForPlayThenThePauseButtonOpensTheGoals)
     StepRealSeconds(0.3f);
     EXPECT_FALSE(QPauseOverlay::IsPaused);
     EXPECT_FALSE(game::KXTime::IsDeepPaused());
+}
+
+TEST_F(GameplayInterfaceTest, ThePauseScreensDevelopmentButtonOpensTheScenesDebugPanel) {
+    Step(60);
+    ASSERT_TRUE(game::QDebugOverlay::Instance) << "the panel publishes itself while it starts hidden";
+    EXPECT_FALSE(game::QDebugOverlay::Instance->gameObject().activeSelf());
+    ASSERT_TRUE(Tap("Play"));
+    StepRealSeconds(1.0f);
+
+    ASSERT_TRUE(Tap("Pause"));
+    StepRealSeconds(0.3f);
+    ASSERT_TRUE(Tap("Debug"));
+    Step();
+    EXPECT_TRUE(game::QDebugOverlay::Instance->gameObject().activeSelf());
 }
 
 } // namespace
