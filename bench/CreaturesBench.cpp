@@ -2,8 +2,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/content/CreatureContent.h"
+#include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "game/creatures/QEnemyManager.h"
 #include "game/creatures/QGroundEnemy.h"
+#include "game/creatures/QGrowingCircleEffect.h"
+#include "game/creatures/QTrain.h"
 #include "game/framework/QRoutine.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/player/QPlayer.h"
@@ -11,6 +15,7 @@
 #include "game/world/World.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -47,5 +52,72 @@ void HundredGroundEnemies(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(manager.GroundEnemies().size());
 }
 BENCHMARK(HundredGroundEnemies)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// One frame of the creatures of a busy run: two ground enemies, three full trains streaming past and the
+// aura of both critters at full size. Each iteration restarts the growth untimed and times the frame that
+// completes it, where the scan covers the whole 11 x 11 square and the ring is drawn at radius 5.
+void CreaturesFrame(benchmark::State& state) {
+    constexpr int kWidth = 41;
+    constexpr int kHeight = 60;
+    engine::ScopedLogCapture quiet;
+    engine::App app;
+    game::ScopedSharedRandom random(game::SeededRandom(7));
+    game::PlayerManager::World = 1;
+    game::PlayerManager& profile = game::PlayerManager::Instance();
+    const auto keptCritters = profile.activeCritters;
+    const bool keptTutorial = profile.HasFinishedTutorial;
+    profile.HasFinishedTutorial = true;
+    profile.activeCritters[0] = game::Critter::Mantis;
+    profile.activeCritters[1] = game::Critter::Minotaur;
+    engine::GameObject::Create("Runner").AddComponent<game::QRoutine>();
+    game::BlockGrid grid(kWidth, kHeight);
+    for (int x = 0; x < kWidth; ++x) {
+        for (const int row : {0, 10, 11, 12}) {
+            grid.At(x, row).SetSolidLayers(1);
+        }
+    }
+    game::World world(nullptr, game::Map(std::move(grid), 20, 12), {});
+    auto& player = engine::GameObject::Create("Player").AddComponent<game::QPlayer>();
+    player.SetEnabled(false);
+    player.CurrentBlock = world.GetBlock(20, 12);
+    player.transform().SetPosition(game::World::WorldPosition(20, 12));
+    auto& manager = engine::GameObject::Create("Enemies").AddComponent<game::QEnemyManager>();
+    manager.groundEnemyTemplate = game::content::GroundEnemyTemplate();
+    manager.projectileEnemyTemplate = game::content::ProjectileEnemyTemplate();
+    manager.SpawnEnemyAt(2, 0);
+    manager.SpawnEnemyAt(38, 0);
+    app.Frame(kFrame);
+    for (const int row : {14, 19, 24}) {
+        manager.spawnProjectileTrain(row, row == 19 ? game::MoveDirection::Left : game::MoveDirection::Right);
+    }
+    engine::GameObject& radius = engine::GameObject::Create("Aura Radius");
+    radius.AddComponent<engine::LineRenderer>().SetUseWorldSpace(false);
+    auto& aura = radius.AddComponent<game::QGrowingCircleEffect>();
+    radius.transform().SetParent(&player.transform(), false);
+    for (int i = 0; i < 10; ++i) {
+        app.Frame(kFrame);
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        player.OnPlayerActionEnd.Raise(game::MoveType::Jump);
+        Clock::duration last{};
+        for (int frame = 0; frame < 600 && !aura.Holding(); ++frame) {
+            const auto start = Clock::now();
+            app.Frame(kFrame);
+            last = Clock::now() - start;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(last).count());
+    }
+    int projectiles = 0;
+    for (const auto& [row, train] : manager.activeTrains) {
+        projectiles += train ? train->Count() : 0;
+    }
+    state.counters["projectiles"] = static_cast<double>(projectiles);
+    state.counters["enemies"] = static_cast<double>(manager.GroundEnemies().size());
+    state.counters["radius"] = static_cast<double>(aura.Radius());
+    profile.activeCritters = keptCritters;
+    profile.HasFinishedTutorial = keptTutorial;
+}
+BENCHMARK(CreaturesFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

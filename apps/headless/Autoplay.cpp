@@ -15,6 +15,7 @@
 #include "game/player/QPlayer.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/SaveLoadManager.h"
+#include "game/ui/QTutorialManager.h"
 #include "game/world/World.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,8 @@ bool WantsAutoplay(int argc, char** argv) {
 }
 
 void PrintAutoplayUsage() {
-    std::puts("usage: blockclimb-headless --autoplay --seed S --world W --frames N [--touches FILE] [--no-revive]");
+    std::puts("usage: blockclimb-headless --autoplay --seed S --world W --frames N [--touches FILE] [--no-revive] "
+              "[--first-run]");
 }
 
 bool ParseAutoplay(int argc, char** argv, AutoplayOptions& options, std::string& error) {
@@ -119,6 +121,8 @@ bool ParseAutoplay(int argc, char** argv, AutoplayOptions& options, std::string&
         }
         if (arg == "--no-revive") {
             options.revive = false;
+        } else if (arg == "--first-run") {
+            options.firstRun = true;
         } else if (arg == "--touches" && hasValue) {
             options.touchesPath = argv[++i];
         } else if (arg == "--seed" && hasValue) {
@@ -244,6 +248,8 @@ struct Autoplay::State {
     }
     void Gesture(int at, const ScriptedTouch& touch);
     void Tap(MoveDirection side);
+    void Swipe(ScriptedTouch::Way way);
+    bool FollowsTheTutorial(game::QPlayer& player);
     void Policy(game::QPlayer& player);
     void Inject();
     void Observe();
@@ -280,14 +286,17 @@ bool Autoplay::Boot() {
     switches.WorldGenSeed = static_cast<int>(s.options.seed);
     s.debug = std::make_unique<game::QDebugManager>(switches);
 
-    // The stored profile is past the tutorial and its lessons, so whatever loads it plays the world.
+    // The stored profile is past the tutorial and its lessons, so whatever loads it plays the world; a first
+    // run keeps a new profile.
     game::PlayerManager::SetInstance(nullptr);
     game::PlayerManager& profile = game::PlayerManager::Instance();
-    profile.HasFinishedTutorial = true;
-    profile.HasSeenMissionTutorial = true;
-    profile.HasSeenCritterTutorial = true;
-    profile.HasSeenGrumpyBottomTutorial = true;
-    profile.HasSeenSlideUnderSlimeTutorial = true;
+    if (!s.options.firstRun) {
+        profile.HasFinishedTutorial = true;
+        profile.HasSeenMissionTutorial = true;
+        profile.HasSeenCritterTutorial = true;
+        profile.HasSeenGrumpyBottomTutorial = true;
+        profile.HasSeenSlideUnderSlimeTutorial = true;
+    }
     game::SaveLoadManager::Save(true);
     game::PlayerManager::ResetRunData();
 
@@ -349,9 +358,47 @@ void Autoplay::State::Tap(MoveDirection side) {
     policyWaitsUntil = frame + 2;
 }
 
+void Autoplay::State::Swipe(ScriptedTouch::Way way) {
+    ScriptedTouch touch;
+    touch.kind = ScriptedTouch::Kind::Swipe;
+    touch.way = way;
+    Gesture(frame, touch);
+    policyWaitsUntil = frame + 4;
+}
+
+// The tutorial's locks take only a slide or a slam, and a talking lesson takes nothing: true when a lock
+// decided this frame's move.
+bool Autoplay::State::FollowsTheTutorial(game::QPlayer& player) {
+    using game::QTutorialManager;
+    if (QTutorialManager::FreezeAll) {
+        return true;
+    }
+    if (QTutorialManager::FreezeAllButSlam) {
+        Swipe(ScriptedTouch::Way::Down);
+        return true;
+    }
+    if (!QTutorialManager::FreezeAllButSlide || game::PlayerManager::Instance().HasFinishedTutorial) {
+        return false;
+    }
+    game::World* world = game::World::Instance();
+    const auto open = [&](MoveDirection side) {
+        return world != nullptr && !world->GetBlock(player.X() + static_cast<int>(side), player.Y() + 1).Solid();
+    };
+    MoveDirection side = lastSide;
+    if (!open(side)) {
+        side = side == MoveDirection::Left ? MoveDirection::Right : MoveDirection::Left;
+    }
+    Swipe(side == MoveDirection::Left ? ScriptedTouch::Way::Left : ScriptedTouch::Way::Right);
+    lastSide = side;
+    return true;
+}
+
 // Up when it can, else through, else across, else down; a tie keeps the last side.
 void Autoplay::State::Policy(game::QPlayer& player) {
     if (frame < policyWaitsUntil || !player.Alive || !player.CanMove() || player.CurrentlyMoving()) {
+        return;
+    }
+    if (FollowsTheTutorial(player)) {
         return;
     }
     const Outcome left = TapOutcome(player, MoveDirection::Left);

@@ -24,6 +24,8 @@ struct AutoplayOptions {
     int frames = 0;
     std::optional<std::string> touchesPath;
     bool revive = true;
+    // Plays a new profile's first run on the tutorial map instead of a finished profile's world.
+    bool firstRun = false;
 };
 
 struct AutoplayResult {

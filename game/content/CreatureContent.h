@@ -1,6 +1,10 @@
 #pragma once
 
+#include "game/creatures/QCritterManager.h"
+#include "game/progression/CatalogueTypes.h"
+
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Template;
@@ -17,5 +21,13 @@ std::shared_ptr<const engine::skeleton::SkeletonData> GroundEnemySkeletonData();
 std::shared_ptr<const engine::Template> GroundEnemyTemplate();
 // One slime ball of a projectile train: a trigger disc tagged "Enemy".
 std::shared_ptr<const engine::Template> ProjectileEnemyTemplate();
+
+// A critter's skeleton: "Idle", "JumpStart", "JumpMiddle", "JumpEnd", "Walk" and "Explode", drawn in its own
+// colours.
+std::shared_ptr<const engine::skeleton::SkeletonData> CritterSkeletonData(Critter critter);
+// One critter: a tinted skeleton child over a trigger box tagged "Critter".
+std::shared_ptr<const engine::Template> CritterTemplate(Critter critter);
+// The templates of the ten critters, each with its type, for the critter manager.
+std::vector<QCritterManager::CritterTemplate> CritterTemplates();
 
 } // namespace game::content

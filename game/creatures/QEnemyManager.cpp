@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/creatures/QGroundEnemy.h"
+#include "game/creatures/QTrain.h"
+#include "game/framework/QDifficultyManager.h"
+#include "game/player/QPlayer.h"
 #include "game/framework/DesignValues.h"
 #include "game/framework/EngineUtilities.h"
 #include "game/framework/QDebugManager.h"
@@ -26,20 +29,27 @@ bool PassesForRow(const HazardReq& req, std::int64_t row) {
 
 } // namespace
 
+std::vector<QTrain*> QEnemyManager::liveTrains() const {
+    std::vector<QTrain*> trains;
+    for (const auto& [row, ref] : activeTrains) {
+        (void)row;
+        if (QTrain* train = ref.Get()) {
+            trains.push_back(train);
+        }
+    }
+    return trains;
+}
+
 void QEnemyManager::PauseProjectiles(bool stopProjectiles) {
     ProjectilesPaused = true;
     QEnemyManager* manager = Instance.Get();
     if (manager == nullptr || !stopProjectiles) {
         return;
     }
-    for (auto& [row, train] : manager->activeTrains) {
-        (void)row;
-        (void)train; // the trains stop their projectiles here
+    for (QTrain* train : manager->liveTrains()) {
+        train->StopAllProjectiles();
     }
 }
-
-// The trains come with the projectile enemies; until then there is nothing to knock out.
-void QEnemyManager::KillProjectilesNear(Vector2Int) {}
 
 void QEnemyManager::UnPauseProjectiles(bool resumeProjectiles) {
     ProjectilesPaused = false;
@@ -47,9 +57,28 @@ void QEnemyManager::UnPauseProjectiles(bool resumeProjectiles) {
     if (manager == nullptr || !resumeProjectiles) {
         return;
     }
-    for (auto& [row, train] : manager->activeTrains) {
-        (void)row;
-        (void)train; // the trains start their projectiles again here
+    for (QTrain* train : manager->liveTrains()) {
+        train->StartAllProjectiles();
+    }
+}
+
+void QEnemyManager::KillProjectilesNear(Vector2Int loc) {
+    QEnemyManager* manager = Instance.Get();
+    if (manager == nullptr) {
+        return;
+    }
+    for (QTrain* train : manager->liveTrains()) {
+        train->KillAllProjectilesNear(loc);
+    }
+}
+
+void QEnemyManager::ClearProjectiles() {
+    QEnemyManager* manager = Instance.Get();
+    if (manager == nullptr) {
+        return;
+    }
+    for (QTrain* train : manager->liveTrains()) {
+        train->RemoveAllProjectiles();
     }
 }
 
@@ -68,6 +97,9 @@ void QEnemyManager::Start() {
 }
 
 void QEnemyManager::OnDestroy() {
+    if (QPlayer* player = QPlayer::Instance.Get()) {
+        player->OnPlayerMoveEnd.Remove(this, &QEnemyManager::onPlayerMove);
+    }
     if (Instance.Get() == this) {
         Instance.Reset();
     }
@@ -86,8 +118,63 @@ void QEnemyManager::makeProjectilePool() {
 
 // A running loop is stopped first: two loops would each take a step of the shared wait every frame.
 void QEnemyManager::Resume() {
+    EngineUtilities::SafeStopRoutine(engine::Ref<engine::Component>(this), subscribeRoutine);
+    subscribeRoutine = StartRoutine(subscribeTrainCheck());
     EngineUtilities::SafeStopRoutine(engine::Ref<engine::Component>(this), spawnGroundEnemiesRoutine);
     spawnGroundEnemiesRoutine = StartRoutine(spawnGroundEnemies());
+}
+
+// Every return from a secret room resumes; a second handler would take a second draw per step and send
+// extra trains, so the check is taken off before it is added.
+engine::Routine QEnemyManager::subscribeTrainCheck() {
+    while (!QPlayer::Instance) {
+        co_await engine::NextFrame{};
+    }
+    QPlayer& player = *QPlayer::Instance;
+    player.OnPlayerMoveEnd.Remove(this, &QEnemyManager::onPlayerMove);
+    player.OnPlayerMoveEnd.Add(this, &QEnemyManager::onPlayerMove);
+}
+
+void QEnemyManager::onPlayerMove(Vector2Int to) {
+    if (QDebugManager::Current().DisableProjectiles || !PlayerManager::Instance().HasFinishedTutorial) {
+        return;
+    }
+    const World* world = World::Instance();
+    if (world != nullptr && world->IsCurrentMapASecretRoom()) {
+        return;
+    }
+    // The draw is taken whatever the two tests after it say.
+    const QDifficultyManager difficulty(DifficultyInputs{PlayerManager::World, PlayerManager::TotalHeight(),
+                                                         PlayerManager::IsCritterEquipped(Critter::Zudododed)});
+    if (!difficulty.ShouldAttemptToSpawnProjectile(Zub2RandomUtilities::SharedRandom())) {
+        return;
+    }
+    const int offset = DesignValues::ProjectileEnemy::GuaranteeOffscreenYOffset;
+    if (activeTrains.contains(to.y) ||
+        previousTrainRow + DesignValues::ProjectileEnemy::RowsBetweenTrains >= to.y + offset) {
+        return;
+    }
+    const MoveDirection dir = Zub2RandomUtilities::FiftyFifty() ? MoveDirection::Left : MoveDirection::Right;
+    spawnProjectileTrain(to.y, dir);
+}
+
+QTrain& QEnemyManager::spawnProjectileTrain(int row, MoveDirection dir) {
+    const int trainRow = row + DesignValues::ProjectileEnemy::GuaranteeOffscreenYOffset;
+    QTrain& train = gameObject().AddComponent<QTrain>();
+    train.Initialize(dir, trainRow, projectilePool.get());
+    previousTrainRow = trainRow;
+    activeTrains[trainRow] = engine::Ref<QTrain>(train);
+    return train;
+}
+
+void QEnemyManager::RemoveTrain(QTrain& train) {
+    const auto entry = std::find_if(activeTrains.begin(), activeTrains.end(),
+                                    [&](const auto& pair) { return pair.second.Get() == &train; });
+    if (entry == activeTrains.end()) {
+        return;
+    }
+    activeTrains.erase(train.BlockSpaceY());
+    engine::Destroy(train);
 }
 
 void QEnemyManager::Pause() {

@@ -37,10 +37,13 @@ public:
     static void PauseProjectiles(bool stopProjectiles);
     // Clears the flag; with resumeProjectiles, every projectile of every train moves again.
     static void UnPauseProjectiles(bool resumeProjectiles);
-    // Knocks out the projectiles of the trains near the cell.
+    // Knocks out the moving projectiles of the trains near the cell.
     static void KillProjectilesNear(Vector2Int loc);
+    // Empties every train into the pool; the trains stay.
+    static void ClearProjectiles();
 
-    // Starts the spawn loop, after stopping a running one.
+    // Makes sure the train check hears the player's steps, once, and starts the spawn loop after stopping
+    // a running one.
     void Resume();
     // Stops the spawn loop and releases every ground enemy.
     void Pause();
@@ -68,16 +71,24 @@ public:
     // One spawn attempt of the loop.
     void TrySpawn();
 
+    // The train check after each step of the player; `to` is the cell just reached.
+    void onPlayerMove(Vector2Int to);
+    // A new train along row + 10.
+    QTrain& spawnProjectileTrain(int row, MoveDirection dir);
+    void RemoveTrain(QTrain& train);
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // The running trains by row, and the row of the last one sent; the trains fill them.
-    std::map<int, std::shared_ptr<QTrain>> activeTrains;
+    // The running trains by row, and the row of the last one sent.
+    std::map<int, engine::Ref<QTrain>> activeTrains;
     int previousTrainRow = -1;
 
 private:
     engine::Routine spawnGroundEnemies();
+    engine::Routine subscribeTrainCheck();
+    std::vector<QTrain*> liveTrains() const;
     engine::Routine killEnemy(engine::Ref<QGroundEnemy> enemy, engine::Vector3 collPosition, DeathType deathType,
                               DeathFromDirection fromDirection);
     void makeProjectilePool();
@@ -86,6 +97,7 @@ private:
     std::vector<engine::Ref<QGroundEnemy>> groundEnemies;
     int groundEnemyCounter = 0;
     engine::RoutineHandle spawnGroundEnemiesRoutine;
+    engine::RoutineHandle subscribeRoutine;
     KXTime::WaitForSeconds spawnWait{SpawnInterval};
     std::unique_ptr<ObjectPool> projectilePool;
 };

@@ -177,7 +177,7 @@ void QPlayer::catchCritter(engine::Collider2D& other) {
         return;
     }
     other.SetEnabled(false);
-    PlayerManager::UnlockCritter(critter->Kind);
+    PlayerManager::UnlockCritter(critter->CritterType);
     QRoutine* runner = QRoutine::Instance.Get();
     if (runner == nullptr) {
         engine::Log::Error("No routine runner: the critter catch show is skipped");

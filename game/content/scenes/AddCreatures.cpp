@@ -1,9 +1,19 @@
 #include "engine/core/GameObject.h"
 #include "game/content/CreatureContent.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
 
 namespace game::content {
+
+namespace {
+
+// The keeper of wild and following critters, with the ten critter templates.
+void AddCritterManager(engine::GameObject& host) {
+    host.AddComponent<QCritterManager>().critterTemplates = CritterTemplates();
+}
+
+} // namespace
 
 // The managers of the creatures, with the templates they make creatures from.
 void AddCreatures(GameplaySceneParts&) {
@@ -11,6 +21,7 @@ void AddCreatures(GameplaySceneParts&) {
     auto& enemies = host.AddComponent<QEnemyManager>();
     enemies.groundEnemyTemplate = GroundEnemyTemplate();
     enemies.projectileEnemyTemplate = ProjectileEnemyTemplate();
+    AddCritterManager(host);
 }
 
 } // namespace game::content

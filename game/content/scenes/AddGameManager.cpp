@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/content/UiLayout.h"
 #include "game/content/scenes/DebugOverlayLayout.h"
@@ -26,11 +27,22 @@ engine::GameObject& MakeAdCover() {
     return canvas;
 }
 
+// A pale ring drawn in the aura's own space, so it follows the player it is parented to.
+void AddAuraRing(engine::GameObject& radius) {
+    auto& ring = radius.AddComponent<engine::LineRenderer>();
+    ring.SetUseWorldSpace(false);
+    ring.SetLoop(false);
+    ring.SetSortingLayerName("Effects");
+    ring.SetStartColor({0.85f, 1.0f, 0.9f, 0.8f});
+    ring.SetEndColor({0.85f, 1.0f, 0.9f, 0.8f});
+}
+
 QGrowingCircleEffect& MakeRadius() {
     engine::GameObject& radius = engine::GameObject::Create("Aura Radius");
-    QGrowingCircleEffect& circle = radius.AddComponent<QGrowingCircleEffect>();
+    // Off before the aura joins, so its growth starts only when the run shows it.
     radius.SetActive(false);
-    return circle;
+    AddAuraRing(radius);
+    return radius.AddComponent<QGrowingCircleEffect>();
 }
 
 } // namespace

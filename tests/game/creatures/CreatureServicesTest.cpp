@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/content/CreatureContent.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/creatures/QEnemyManager.h"
@@ -98,20 +99,24 @@ TEST_F(ProfileTest, EveryGroundEnemyDeathIsCountedAndAnnounced) {
 
 TEST(QProjectileEnemyTest, AProjectileStandsStillInEitherPauseAndMovesOnAfter) {
     engine::App app;
-    auto& projectile = engine::GameObject::Create("Slime").AddComponent<game::QProjectileEnemy>();
-    projectile.BaseVelocity = {300.0f, 0.0f};
+    engine::GameObject& slime = engine::GameObject::Create("Slime");
+    auto& body = slime.AddComponent<engine::Rigidbody2D>();
+    auto& projectile = slime.AddComponent<game::QProjectileEnemy>();
+    projectile.speed = 300.0f;
+    projectile.StartMoving();
     const int holder = 0;
     game::KXTime::Pause(&holder);
-    EXPECT_EQ(projectile.Velocity.x, 0.0f);
+    EXPECT_EQ(body.velocity().x, 0.0f);
     game::KXTime::UnPause(&holder);
-    EXPECT_EQ(projectile.Velocity.x, 300.0f);
+    EXPECT_EQ(body.velocity().x, 300.0f);
     game::KXTime::DeepPause(&holder);
-    EXPECT_EQ(projectile.Velocity.x, 0.0f);
+    EXPECT_EQ(body.velocity().x, 0.0f);
     game::KXTime::DeepUnPause(&holder);
-    EXPECT_EQ(projectile.Velocity.x, 300.0f);
-    projectile.gameObject().SetActive(false);
+    EXPECT_EQ(body.velocity().x, 300.0f);
+    slime.SetActive(false);
+    body.SetVelocity({300.0f, 0.0f});
     game::KXTime::Pause(&holder);
-    EXPECT_EQ(projectile.Velocity.x, 300.0f); // no longer listening
+    EXPECT_EQ(body.velocity().x, 300.0f); // no longer listening
     game::KXTime::RemoveAll();
 }
 

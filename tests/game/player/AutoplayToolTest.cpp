@@ -107,4 +107,14 @@ TEST(AutoplayToolTest, TheDefaultPolicyClimbsFifteenRowsInTheMedianFirstWorld) {
     EXPECT_GE(median, 15) << "climbs " << testing::PrintToString(climbs);
 }
 
+// A new profile's first run: the tutorial's row-8 lock lets only a slide through, and the climb goes on to
+// the tutorial map's portal.
+TEST(AutoplayToolTest, AFirstRunSlidesThroughTheTutorialsLockToThePortal) {
+    const auto run = Autoplay("--seed 7 --world 1 --frames 3600 --first-run");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto line = LineOf(run);
+    EXPECT_EQ(line["state"], "portal") << run.out;
+    EXPECT_EQ(line["deaths"], 0) << run.out;
+}
+
 } // namespace

@@ -61,6 +61,7 @@ protected:
         engine::GameObject& creatures = engine::GameObject::Create("Creatures");
         enemies = &creatures.AddComponent<game::QEnemyManager>();
         critters = &creatures.AddComponent<game::QCritterManager>();
+        critters->critterTemplates = game::content::CritterTemplates();
         tutorial = &engine::GameObject::Create("Tutorial").AddComponent<game::QTutorialManager>();
         game::content::MakeOverlayManager().overlays.push_back(&game::content::MakeConfirmPopup());
         Build(rows, spawnX, spawnY, std::move(rooms));

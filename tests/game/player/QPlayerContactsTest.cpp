@@ -93,7 +93,7 @@ protected:
         case Other::FollowerCritter: {
             engine::GameObject& object = Thing("Critter", x, y);
             auto& critter = object.AddComponent<game::QCritter>();
-            critter.Kind = game::Critter::Mantis;
+            critter.CritterType = game::Critter::Mantis;
             critter.SetFollower(c.other == Other::FollowerCritter);
             return object;
         }
@@ -192,7 +192,7 @@ protected:
         BuildScene({"......", "......", "......", "######"}, 2, 0);
         engine::GameObject& object = Thing("Critter", 3, 1);
         critter = &object.AddComponent<game::QCritter>();
-        critter->Kind = game::Critter::Minotaur;
+        critter->CritterType = game::Critter::Minotaur;
         object.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     }
     void Touch() { player->OnTriggerEnter2D(ColliderOf(critter->gameObject())); }

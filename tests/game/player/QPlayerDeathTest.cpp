@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "game/content/CreatureContent.h"
 #include "game/creatures/QCritter.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/framework/QDebugManager.h"
@@ -23,6 +24,7 @@ protected:
         ProfileTest::SetUp();
         player = &engine::GameObject::Create("Player").AddComponent<QPlayer>();
         critters = &engine::GameObject::Create("Critters").AddComponent<game::QCritterManager>();
+        critters->critterTemplates = game::content::CritterTemplates();
     }
 
     void Hit(DeathType type) { player->Die(type, nullptr, game::DeathFromDirection::NotApplicable); }
@@ -79,7 +81,8 @@ TEST_F(QPlayerDeathTest, ShatterflameThenTheDeflectorAbsorbOneHitEachPerRun) {
     Hit(DeathType::Mine);
     EXPECT_TRUE(player->Alive);
     EXPECT_TRUE(PlayerManager::UsedShatterflameThisRun);
-    // A follower without a skeleton has no explosion to wait for.
+    EXPECT_TRUE(released.empty()) << "the follower explodes first";
+    app.RunFrames(40, kFrame); // the explosion clip is 0.5 s
     EXPECT_EQ(released, std::vector<game::Critter>{Critter::Shatterflame});
     EXPECT_EQ(critters->GetCritter(Critter::Shatterflame), nullptr);
     EXPECT_TRUE(player->Blinking());

@@ -56,6 +56,7 @@ TEST_P(PlayerDieTest, TheProtectionsComeInOrderAndTheLavaPassesBoth) {
     EXPECT_EQ(CountPrefix("Death "), c.deaths);
     EXPECT_EQ(player->Blinking(), c.blinking);
     if (c.usedShatterflame) {
+        Step(40); // the explosion clip is 0.5 s
         EXPECT_EQ(critters->GetCritter(Critter::Shatterflame), nullptr) << "the follower explodes and goes";
     }
     if (c.usedDeflector) {

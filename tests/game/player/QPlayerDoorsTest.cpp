@@ -1,6 +1,7 @@
 #include "PlayerScene.h"
 
 #include "game/framework/KXTime.h"
+#include "game/framework/QDebugManager.h"
 #include "game/framework/Zub2RandomUtilities.h"
 #include "game/world/BlockMetaData.h"
 
@@ -143,6 +144,8 @@ TEST_F(ElevatorPassTest, ARefusedPopupDismissesAtOnce) {
 
 TEST_F(ArrivalTest, ADoorEntryDrawsTheRoomFromTheSharedGenerator) {
     Arrange({"", BlockItem::SecretRoom, false, true, 0, false, false, false, Call::EnterRoom, "", ""});
+    // The train check draws at every step's end too; with projectiles off only the room's draw is left.
+    engine::GameObject::Create("Debug").AddComponent<game::QDebugManager>(game::DebugSwitches{.DisableProjectiles = true});
     const std::uint64_t before = game::Zub2RandomUtilities::SharedRandom().Draws();
     player->CompletePlayerMovementToBlock(world->GetBlock(3, 0), false);
     EXPECT_EQ(game::Zub2RandomUtilities::SharedRandom().Draws(), before + 1);

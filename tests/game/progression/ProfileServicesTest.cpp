@@ -2,6 +2,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/content/CreatureContent.h"
 #include "game/creatures/QCritter.h"
 #include "game/creatures/QCritterManager.h"
 #include "game/framework/QDebugManager.h"
@@ -36,6 +37,7 @@ protected:
         player = &engine::GameObject::Create("Player").AddComponent<QPlayer>();
         camera = &engine::GameObject::Create("Camera").AddComponent<game::QCameraCreepAndFollow>();
         critters = &engine::GameObject::Create("Critters").AddComponent<game::QCritterManager>();
+        critters->critterTemplates = game::content::CritterTemplates();
         tutorial = &engine::GameObject::Create("Tutorial").AddComponent<game::QTutorialManager>();
         app.Frame(kFrame); // the manager publishes itself when it starts
     }
@@ -105,7 +107,7 @@ TEST_F(ProfileServicesTest, EquippedCrittersFollowThePlayerOntoAMap) {
     PlayerManager::SpawnEquippedCritters(4, 6, game::MoveDirection::Left);
     game::QCritter* mantis = critters->GetCritter(Critter::Mantis);
     ASSERT_NE(mantis, nullptr);
-    EXPECT_EQ(mantis->FollowerSlot, 0);
+    EXPECT_EQ(mantis->FollowerSlot, 1); // counted from 1
     EXPECT_EQ(mantis->Facing, game::MoveDirection::Left);
     ASSERT_NE(critters->GetCritter(Critter::GrumpyBall), nullptr);
     EXPECT_EQ(critters->GetCritter(Critter::InkEye), nullptr); // caught but not equipped

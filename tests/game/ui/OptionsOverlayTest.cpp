@@ -187,6 +187,17 @@ TEST_F(OptionsTest, MuteSwitchesAskForNoSaveAndClosingEachPanelAsksForOne) {
     EXPECT_GT(game::QDataLoader::framesTillSave, 0);
 }
 
+TEST_F(OptionsTest, TheMuteButtonsShowTheStoredStateFromTheStart) {
+    engine::EventSystem::EnsureExists();
+    LoadScene("Title", game::content::BuildTitleScene);
+    // The loaded record brought its flags; the overlay wakes in the first frame.
+    game::QAudioManager::MusicMuted = true;
+    Step();
+    EXPECT_EQ(MusicIcon(), "Options/MusicOff");
+    const auto* soundIcon = Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    EXPECT_EQ(soundIcon->sprite(), "Options/SoundOn");
+}
+
 TEST_F(OptionsTest, TheVersionTextIsTheVersionAndTheBuildNumber) {
     EXPECT_EQ(QOptionsAndSettingsOverlay::VersionText("0.1.0"), "0.1.0 (41)");
     EXPECT_EQ(QOptionsAndSettingsOverlay::VersionText("2.0 beta"), "2.0 beta (41)");

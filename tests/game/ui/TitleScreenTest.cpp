@@ -6,6 +6,7 @@
 #include "game/progression/PlayerManager.h"
 #include "tests/game/ui/TitleFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -153,11 +154,20 @@ TEST_P(TitlePlayTest, PlayDuringTheSlideInLeavesOnceWithTheMusicFadingOut) {
 INSTANTIATE_TEST_SUITE_P(Title, TitlePlayTest,
                          testing::Values(PlayCase{true, "Hub"}, PlayCase{false, "Gameplay"}));
 
-TEST_F(TitleTest, PlayDuringTheLogosHoldStopsTheIntroWhereItIs) {
+TEST_F(TitleTest, PlayDuringTheLogosHoldStopsTheIntroWhereItIsAndTheLoopNeverSounds) {
     OpenTitle();
     StepRealSeconds(QTitleUI::fadeInTime + 0.5f);
+    const auto& starts = device().starts();
+    const auto loop = std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "titleLoop"; });
+    ASSERT_NE(loop, starts.end());
+    const engine::VoiceId loopVoice = loop->voice;
+    const double loopAt = loop->dspTime;
     Title().Continue();
-    StepRealSeconds(3.0f);
+    StepRealSeconds(0.6f);
+    const auto& stops = device().stops();
+    EXPECT_NE(std::find(stops.begin(), stops.end(), loopVoice), stops.end());
+    EXPECT_LT(app.GetSystem<engine::AudioSystem>().dspTime(), loopAt) << "stopped before its start";
+    StepRealSeconds(2.4f);
     EXPECT_EQ(Alpha(Title().logoAnim), 1.0f);
     EXPECT_EQ(Alpha(Title().pipwickAnim), 0.0f) << "the characters never came";
     EXPECT_EQ(Title().playButtonRT->localScale().x, 0.0f);
@@ -221,13 +231,24 @@ TEST_F(TitleTest, WithoutAnOptionsOverlayTheOptionsButtonOnlyLogs) {
     EXPECT_EQ(Starts("button_forward"), 0);
 }
 
-TEST_F(TitleTest, ThePrivacyAndTermsButtonsOpenTheirAgreements) {
+struct AgreementCase {
+    const char* button;
+    game::JQPopupAgreementManager::Anchor anchor;
+};
+
+class TitleAgreementTest : public TitleTest, public testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(TitleAgreementTest, EachLegalLinkOpensItsPartOfTheAgreements) {
     OpenTitleAndWaitForIntro();
-    ASSERT_TRUE(Tap("Privacy Button"));
+    ASSERT_TRUE(Tap(GetParam().button));
     ASSERT_TRUE(game::JQPopupAgreementManager::Instance);
-    EXPECT_EQ(game::JQPopupAgreementManager::Instance->targetAnchor,
-              game::JQPopupAgreementManager::Anchor::textBox_priv_a);
+    EXPECT_EQ(game::JQPopupAgreementManager::Instance->targetAnchor, GetParam().anchor);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, TitleAgreementTest,
+    testing::Values(AgreementCase{"Privacy Button", game::JQPopupAgreementManager::Anchor::textBox_priv_a},
+                    AgreementCase{"Terms Button", game::JQPopupAgreementManager::Anchor::textBox_tou_a}));
 
 struct MoreGamesCase {
     const char* name;
