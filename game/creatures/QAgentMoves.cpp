@@ -138,23 +138,8 @@ void QAgent::Fall(float& total, float& jumpEnd, bool doAttack) {
     const float speed = GetSpeedModifier();
     const float t = drop < 2 ? base : base + static_cast<float>(drop) * FallDurationPerBlock();
 
-    std::string_view startClip;
-    std::string_view middleClip;
-    std::string_view endClip;
-    GetJumpAnimationClips(startClip, middleClip, endClip, doAttack);
-    float s = 0.0f;
-    float m = 0.0f;
-    float e = 0.0f;
-    getAnimTimeScale(t, s, m, e, drop);
-    if (!Follower()) {
-        s *= speed;
-        m *= speed;
-        e *= speed;
-    }
-    jumpEnd = SafeRatio(ClipLength(endClip), e);
+    jumpEnd = PlayJumpClips(t, drop, doAttack, Follower() ? 1.0f : speed);
     total = Follower() ? t - jumpEnd : t;
-    SetClip(startClip, false, s);
-    QueueClip(middleClip, false, m);
 
     if (playFallSound() && PlayerAlive()) {
         if (QZubAudioManager* audio = QZubAudioManager::Instance.Get()) {
@@ -189,6 +174,20 @@ void QAgent::GetJumpAnimationClips(std::string_view& start, std::string_view& mi
     start = JumpStartClip;
     middle = JumpMiddleClip;
     end = JumpEndClip;
+}
+
+float QAgent::PlayJumpClips(float duration, int fallHeight, bool doAttack, float speed) {
+    std::string_view startClip;
+    std::string_view middleClip;
+    std::string_view endClip;
+    GetJumpAnimationClips(startClip, middleClip, endClip, doAttack);
+    float s = 0.0f;
+    float m = 0.0f;
+    float e = 0.0f;
+    getAnimTimeScale(duration, s, m, e, fallHeight);
+    SetClip(startClip, false, s * speed);
+    QueueClip(middleClip, false, m * speed);
+    return SafeRatio(ClipLength(endClip), e * speed);
 }
 
 void QAgent::getAnimTimeScale(float total, float& start, float& middle, float& end, int fallHeight) {

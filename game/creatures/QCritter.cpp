@@ -167,23 +167,8 @@ void QCritter::hop(float& total, float& jumpEnd, bool) {
         }
     }
 
-    std::string_view startClip;
-    std::string_view middleClip;
-    std::string_view endClip;
-    GetJumpAnimationClips(startClip, middleClip, endClip, false);
-    float s = 0.0f;
-    float m = 0.0f;
-    float e = 0.0f;
-    getAnimTimeScale(a, s, m, e, 0);
-    if (!follower) {
-        s *= speed;
-        m *= speed;
-        e *= speed;
-    }
-    jumpEnd = SafeRatio(ClipLength(endClip), e);
+    jumpEnd = PlayJumpClips(a, 0, false, follower ? 1.0f : speed);
     total = a - jumpEnd;
-    SetClip(startClip, false, s);
-    QueueClip(middleClip, false, m);
 
     engine::Transform& body = transform();
     if (correcting) {
