@@ -1,8 +1,10 @@
 #include "game/content/scenes/GameplayScene.h"
 #include "game/content/scenes/InterfaceLayouts.h"
+#include "game/content/scenes/RunDisplayLayout.h"
 #include "game/content/scenes/TutorialLayout.h"
 #include "game/ui/QGenericConfirmOverlay.h"
 #include "game/ui/QOverlayManager.h"
+#include "game/ui/QPauseOverlay.h"
 #include "game/ui/QResultsOverlay.h"
 #include "game/ui/QSpinnerOverlay.h"
 
@@ -13,6 +15,9 @@ void AddInterface(GameplaySceneParts&) {
     manager.overlays.push_back(&MakeConfirmPopup());
     manager.overlays.push_back(&MakePrizeWheel());
     manager.overlays.push_back(&MakeResultsScreen());
+    manager.overlays.push_back(&MakePauseScreen());
+    MakeRunDisplay();
+    MakeGoalsPanel();
     MakeTutorial();
 }
 

@@ -147,8 +147,9 @@ TEST_F(GameManagerTest, TheRunStartsInEachOfItsFourWays) {
          true,
          {{0.5, true, false, false, false},
           {1.3, true, false, false, false},   // faded in, the goals panel still up
-          {1.62, true, false, false, false},  // dismissed, the 0.2 s not over
-          {1.8, false, true, true, false}}},  // the creep waits for row 5
+          {1.62, true, false, false, false},  // Play pressed, the panel leaving
+          {2.2, true, false, false, false},   // the panel gone, the 0.2 s not over
+          {2.45, false, true, true, false}}}, // the creep waits for row 5
         {"tutorial run",
          {false, false, false, false},
          std::nullopt,
@@ -169,7 +170,8 @@ TEST_F(GameManagerTest, TheRunStartsInEachOfItsFourWays) {
           {ArrivalSeconds + 0.1, true, false, true, false},
           {ArrivalSeconds + 0.5, true, false, true, false},
           {ArrivalSeconds + 1.1, true, false, true, false},
-          {ArrivalSeconds + 1.3, false, true, true, false}}},
+          {ArrivalSeconds + 1.7, true, false, true, false},
+          {ArrivalSeconds + 1.95, false, true, true, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +186,7 @@ TEST_F(GameManagerTest, TheRunStartsInEachOfItsFourWays) {
             if (c.dismissAt && !dismissed && check.at > *c.dismissAt) {
                 StepTo(*c.dismissAt);
                 ASSERT_TRUE(game::QGoalCanvas::Instance) << "the panel waits for the player";
-                game::QGoalCanvas::Instance->Dismiss();
+                game::QGoalCanvas::Instance->OnPlay();
                 dismissed = true;
             }
             StepTo(check.at);

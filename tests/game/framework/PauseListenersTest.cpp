@@ -31,8 +31,8 @@ protected:
             player = &MakeWith<game::QPlayer>("Player");
             pause = &MakeWith<QPauseOverlay>("Pause Screen");
         });
-        pause->gameObject().SetActive(false); // awake, so it is the pause screen, and closed
-        Step();
+        Step(); // awake, so it is the pause screen, and closed by its own start
+        ASSERT_FALSE(pause->gameObject().activeSelf());
     }
     void TearDown() override {
         Reset();

@@ -21,6 +21,7 @@ struct GoalCase {
     bool showMissions;
     std::array<std::int32_t, 3> indices;
     bool shows;
+    bool stillAsked; // ShowMissions after the panel's start: read only after the tutorial
 };
 
 void PrintTo(const GoalCase& c, std::ostream* os) {
@@ -39,19 +40,22 @@ TEST_P(GoalCanvasTest, ThePanelShowsOnlyWithThreeGoalsAfterTheTutorial) {
     EXPECT_TRUE(game::QGoalCanvas::Instance);
     app.Frame(kFrame);
     EXPECT_EQ(static_cast<bool>(game::QGoalCanvas::Instance), c.shows);
+    EXPECT_EQ(PlayerManager::ShowMissions, c.stillAsked);
     if (c.shows) {
-        EXPECT_FALSE(PlayerManager::ShowMissions);
-        game::QGoalCanvas::Instance->Dismiss();
-        app.Frame(kFrame);
+        game::QGoalCanvas::Instance->OnPlay();
+        app.RunFrames(30, kFrame);
+        EXPECT_TRUE(game::QGoalCanvas::Instance) << "the panel is still leaving";
+        app.RunFrames(8, kFrame);
         EXPECT_FALSE(game::QGoalCanvas::Instance);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, GoalCanvasTest,
-                         testing::Values(GoalCase{"Shows", true, true, {0, 1, 2}, true},
-                                         GoalCase{"InTheTutorial", false, true, {0, 1, 2}, false},
-                                         GoalCase{"NotAsked", true, false, {0, 1, 2}, false},
-                                         GoalCase{"ASlotEmpty", true, true, {0, -1, 2}, false}),
+                         testing::Values(GoalCase{"Shows", true, true, {0, 1, 2}, true, false},
+                                         GoalCase{"InTheTutorial", false, true, {0, 1, 2}, false, true},
+                                         GoalCase{"NotAsked", true, false, {0, 1, 2}, false, false},
+                                         GoalCase{"ASlotEmpty", true, true, {0, -1, 2}, false, false},
+                                         GoalCase{"EverySlotEmpty", true, true, {-1, -1, -1}, false, false}),
                          [](const testing::TestParamInfo<GoalCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -124,7 +128,7 @@ TEST_F(ProfileTest, TheBackKeyDismissesTheGoalsPanel) {
     app.Frame(kFrame);
     ASSERT_TRUE(game::QGoalCanvas::Instance);
     engine::Input::PressBackKey();
-    app.RunFrames(2, kFrame);
+    app.RunFrames(40, kFrame);
     EXPECT_FALSE(game::QGoalCanvas::Instance);
 }
 
