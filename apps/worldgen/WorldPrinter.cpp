@@ -134,9 +134,8 @@ constexpr const char* Legend =
 } // namespace
 
 bool BuildTutorial(PrintedWorld& world, game::SeededRandom& random) {
-    // The tutorial's own generator is seeded from the clock in the game; here it follows the seed too, so a
-    // printed tutorial map can be printed again.
-    game::SeededRandom own(world.seed ^ 0x5DEECE66DLL);
+    // The same own generator the game uses for this seed, so a printed tutorial map matches the game's.
+    game::SeededRandom own = game::TutorialWorld::OwnRandomFor(world.seed);
     game::GenerationContext context = world.context;
     context.Random = &random;
     context.TutorialFinished = false;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-QDebugManager::QDebugManager(const DebugSwitches& switches) : DebugSwitches(switches) {
+QDebugManager::QDebugManager() : QDebugManager(Current()) {}
+
+QDebugManager::QDebugManager(const DebugSwitches& switches) : DebugSwitches(switches), previous_(instance_) {
     instance_ = this;
     if (SkipTutorial) {
         // Set, never cleared: the tutorial stays finished after the switch is turned off.
@@ -14,7 +16,15 @@ QDebugManager::QDebugManager(const DebugSwitches& switches) : DebugSwitches(swit
 
 QDebugManager::~QDebugManager() {
     if (instance_ == this) {
-        instance_ = nullptr;
+        instance_ = previous_;
+        return;
+    }
+    // Gone out of turn: the one made after it falls back past it.
+    for (QDebugManager* later = instance_; later != nullptr; later = later->previous_) {
+        if (later->previous_ == this) {
+            later->previous_ = previous_;
+            return;
+        }
     }
 }
 

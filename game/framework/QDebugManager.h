@@ -37,9 +37,12 @@ struct DebugSwitches {
 
 // The development aid of the gameplay scene. Its switches are set where it is made; without one, every
 // switch reads as its default. It takes effect when made, so tests and tools may also hold one directly.
+// One made without switches starts from the live one's, so a launcher's switches (its seed) outlast the
+// scene's own manager; the one made before takes over again when it goes.
 class QDebugManager : public engine::Component, public DebugSwitches {
 public:
-    explicit QDebugManager(const DebugSwitches& switches = {});
+    QDebugManager();
+    explicit QDebugManager(const DebugSwitches& switches);
     ~QDebugManager();
     QDebugManager(const QDebugManager&) = delete;
     QDebugManager& operator=(const QDebugManager&) = delete;
@@ -56,6 +59,7 @@ public:
 
 private:
     static inline QDebugManager* instance_ = nullptr;
+    QDebugManager* previous_ = nullptr;
 };
 
 } // namespace game

@@ -279,6 +279,10 @@ void QTutorialManager::startLesson(Lesson lesson) {
 
 // The lessons share one host, one bubble and the locks, so one asked for while another runs waits its turn.
 engine::Routine QTutorialManager::runLesson(Lesson lesson) {
+    // The slam lesson takes its turn only once the creep runs, so it holds up no other lesson meanwhile.
+    if (lesson == Lesson::ButtSlam) {
+        co_await waitForCreep();
+    }
     if (lessonRunning) {
         co_await engine::WaitWhile([this] { return lessonRunning; });
     }
@@ -354,8 +358,7 @@ engine::Routine QTutorialManager::talkingLesson(std::vector<std::string> message
     QHighScoreMarker::PauseScrolling(false);
 }
 
-// The slam lesson holds only the player, until it slams.
-engine::Routine QTutorialManager::buttSlamLesson() {
+engine::Routine QTutorialManager::waitForCreep() {
     // The manager may start after the lesson is asked for; without one there is no creep to wait for.
     co_await engine::NextFrame{};
     if (QGameManager::Instance.Get() != nullptr) {
@@ -364,6 +367,10 @@ engine::Routine QTutorialManager::buttSlamLesson() {
             return manager == nullptr || manager->DoCreep();
         });
     }
+}
+
+// The slam lesson holds only the player, until it slams.
+engine::Routine QTutorialManager::buttSlamLesson() {
     FreezeAll = true;
     StopCreep();
     setTerm(SlamMessages[0]);

@@ -63,15 +63,16 @@ public:
     // The mission lesson has been asked for in this scene.
     bool isPlayingMissionTutorial = false;
 
-    // The side lessons. Each does nothing while tutorials are skipped; otherwise it starts at once, or when
-    // the lesson running now ends.
+    // The side lessons. Each does nothing while tutorials are skipped or while the same lesson is already
+    // running or waiting; otherwise it starts at once, or when the lesson running now ends. The slam lesson
+    // first waits for the camera's creep.
     void ShowMissionTutorial();
     void ShowSlideProjectileTutorial();
     void ShowCritterTutorial();
     void ShowButtSlamTutorial();
 
-    // A side lesson is telling or holding the player now.
-    bool IsPlayingLesson() const { return lessonRunning; }
+    // A side lesson is telling, holding the player or waiting for its turn.
+    bool IsPlayingLesson() const { return lessonsAsked != 0; }
 
     // The first-run height handler: sets at most the highest unset checkpoint that the height reaches.
     static void OnTutorialHeightChange(std::uint32_t height);
@@ -86,6 +87,7 @@ private:
     void startLesson(Lesson lesson);
     engine::Routine runLesson(Lesson lesson);
     engine::Routine talkingLesson(std::vector<std::string> messages);
+    engine::Routine waitForCreep();
     engine::Routine buttSlamLesson();
     static void markSeen(Lesson lesson);
     static std::vector<std::string> messagesOf(Lesson lesson);

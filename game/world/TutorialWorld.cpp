@@ -63,6 +63,10 @@ TutorialWorld::TutorialWorld(const GenerationContext& context, SeededRandom& ran
     : context_(context), random_(&random),
       shared_(context.Random != nullptr ? context.Random : &Zub2RandomUtilities::SharedRandom()) {}
 
+SeededRandom TutorialWorld::OwnRandomFor(std::int64_t worldSeed) {
+    return SeededRandom(worldSeed ^ 0x5DEECE66DLL);
+}
+
 void TutorialWorld::incrementRow(int ceilingIncrease) {
     floorY = ceilingY;
     ceilingY += ceilingIncrease;

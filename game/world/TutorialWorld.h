@@ -3,6 +3,8 @@
 #include "game/world/GenerationContext.h"
 #include "game/world/Map.h"
 
+#include <cstdint>
+
 namespace game {
 
 class SeededRandom;
@@ -22,8 +24,13 @@ public:
     static constexpr int PortalRow = 20;
 
     // The builders and the fluff draw on random, a generator of the tutorial's own (the game seeds it from
-    // the clock); the fluff chance, its height and the layer counts draw on the context's shared generator.
+    // the asked-for world seed, or from the clock); the fluff chance, its height and the layer counts draw on
+    // the context's shared generator.
     TutorialWorld(const GenerationContext& context, SeededRandom& random);
+
+    // The tutorial's own generator for a given world seed, kept apart from the shared stream so that the
+    // shared draws stay in their order.
+    static SeededRandom OwnRandomFor(std::int64_t worldSeed);
 
     void Generate(Map& map);
 

@@ -64,8 +64,10 @@ World::World(QWorldManager* manager, const GenerationContext& context, SeededRan
         WorldGeneration generation(context);
         generation.GenerateWorld(homeMap, secretRoomMaps);
     } else {
-        SeededRandom clockSeeded;
-        TutorialWorld tutorial(context, tutorialRandom != nullptr ? *tutorialRandom : clockSeeded);
+        // An asked-for seed makes the first run repeatable too; without one it differs from launch to launch.
+        const int seed = context.Debug.WorldGenSeed;
+        SeededRandom own = seed != 0 ? TutorialWorld::OwnRandomFor(seed) : SeededRandom();
+        TutorialWorld tutorial(context, tutorialRandom != nullptr ? *tutorialRandom : own);
         tutorial.Generate(homeMap);
     }
     Finish();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using game::DebugSwitches;
@@ -29,6 +31,30 @@ TEST(QDebugManagerTest, TheLiveManagerSetsTheSwitchesUntilItIsGone) {
     }
     EXPECT_EQ(QDebugManager::Instance(), nullptr);
     EXPECT_EQ(QDebugManager::Current().WorldGenSeed, 0);
+}
+
+// A launcher holds the seed; the scene's own manager, made without switches, keeps it, and when the scene's
+// goes the launcher's is live again, whichever of the two goes first.
+TEST(QDebugManagerTest, ASceneManagerKeepsTheLaunchersSwitchesAndHandsBackItsPlace) {
+    DebugSwitches switches;
+    switches.WorldGenSeed = 7;
+    for (const bool sceneGoesFirst : {true, false}) {
+        SCOPED_TRACE(sceneGoesFirst ? "scene goes first" : "launcher goes first");
+        auto launcher = std::make_unique<QDebugManager>(switches);
+        auto scene = std::make_unique<QDebugManager>();
+        EXPECT_EQ(QDebugManager::Instance(), scene.get());
+        EXPECT_EQ(QDebugManager::Current().WorldGenSeed, 7);
+        if (sceneGoesFirst) {
+            scene.reset();
+            EXPECT_EQ(QDebugManager::Instance(), launcher.get());
+            launcher.reset();
+        } else {
+            launcher.reset();
+            EXPECT_EQ(QDebugManager::Instance(), scene.get());
+            scene.reset();
+        }
+        EXPECT_EQ(QDebugManager::Instance(), nullptr);
+    }
 }
 
 TEST(QDebugManagerTest, SkipTutorialFinishesTheTutorialForGood) {

@@ -586,4 +586,18 @@ TEST_F(TutorialPlayerTest, TheSlamLessonWaitsForTheCreepAndOnlyALaterSlamEndsIt)
     EXPECT_FALSE(game::KXTime::IsPaused());
 }
 
+TEST_F(TutorialPlayerTest, ASlamLessonWaitingForTheCreepHoldsUpNoOtherLesson) {
+    BuildWithTutorial(false);
+    tutorial->ShowButtSlamTutorial();
+    For(1.0f);
+    tutorial->ShowCritterTutorial();
+    EXPECT_EQ(look.Term(), "Tutorial/tutorialCritterCaught1") << "told at once";
+    For(12.0f);
+    EXPECT_EQ(look.Term(), "Tutorial/tutorialCritterCaught4");
+    For(1.2f);
+    EXPECT_TRUE(Profile().HasSeenCritterTutorial);
+    EXPECT_EQ(look.Term(), "Tutorial/tutorialButtslam1") << "the talk leaves the creep running, so the slam lesson follows";
+    EXPECT_TRUE(QTutorialManager::FreezeAll);
+}
+
 } // namespace

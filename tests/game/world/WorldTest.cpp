@@ -298,4 +298,41 @@ TEST(WorldConstructionTest, GeneratesTheHomeMapAndRoomsOrTheTutorialAndMakesTheP
     EXPECT_EQ(World::PlayerTemplatePath(game::PlayableCharacter::Vorn), "PCs/Vorn");
 }
 
+// A run started with a seed: every cell and every coin of the home map comes out the same on each build,
+// in the first run's map as in a world's, and the shared generator is left at the same draw.
+TEST(WorldConstructionTest, ASeededRunBuildsTheSameCellsAndCoinsEveryTime) {
+    struct Built {
+        std::vector<std::uint32_t> cells;
+        std::vector<worldtest::Cell> coins;
+        std::uint64_t sharedDraws = 0;
+    };
+    const auto build = [](bool tutorialFinished) {
+        game::GenerationContext context = worldtest::InWorld(1);
+        context.TutorialFinished = tutorialFinished;
+        context.Debug.WorldGenSeed = 7;
+        game::SeededRandom shared(context.Debug.WorldGenSeed);
+        context.Random = &shared;
+        const World world(nullptr, context);
+        const BlockGrid& grid = world.HomeMap().Grid;
+        Built built{worldtest::Signature(grid), {}, shared.Draws()};
+        for (int x = 0; x < grid.Width(); ++x) {
+            for (int y = 0; y < grid.Height(); ++y) {
+                if (grid.At(x, y).Item() == BlockItem::Coin) {
+                    built.coins.push_back({x, y});
+                }
+            }
+        }
+        return built;
+    };
+    for (const auto& [name, tutorialFinished] : {std::pair{"world", true}, std::pair{"first run", false}}) {
+        SCOPED_TRACE(name);
+        const Built first = build(tutorialFinished);
+        const Built second = build(tutorialFinished);
+        ASSERT_FALSE(first.coins.empty());
+        EXPECT_EQ(first.coins, second.coins);
+        EXPECT_EQ(first.cells, second.cells);
+        EXPECT_EQ(first.sharedDraws, second.sharedDraws);
+    }
+}
+
 } // namespace
