@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Shortcuts.h"
 #include "game/creatures/AgentAction.h"
 #include "game/creatures/AgentBehavior.h"
@@ -174,6 +175,17 @@ void QAgent::GetJumpAnimationClips(std::string_view& start, std::string_view& mi
     start = JumpStartClip;
     middle = JumpMiddleClip;
     end = JumpEndClip;
+}
+
+void QAgent::TweenHopHeight(float landingY, float duration, float upShare, float speed) {
+    engine::Transform& body = transform();
+    engine::tween::Sequence::Create()
+        .Append(engine::tween::DOMoveY(body, landingY + TweenJumpHeight(), upShare * duration)
+                    .SetEase(engine::tween::Ease::OutQuad))
+        .Append(engine::tween::DOMoveY(body, landingY, (1.0f - upShare) * duration)
+                    .SetEase(engine::tween::Ease::InQuad))
+        .SetTimeScale(speed)
+        .SetTarget(body);
 }
 
 float QAgent::PlayJumpClips(float duration, int fallHeight, bool doAttack, float speed) {

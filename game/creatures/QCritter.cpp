@@ -187,16 +187,7 @@ void QCritter::hop(float& total, float& jumpEnd, bool) {
         .SetDelay(0.1f * total)
         .SetEase(Ease::InQuad)
         .SetTimeScale(speed);
-    const engine::Ref<engine::Transform> bodyRef(body);
-    const float down = (1.0f - Tuning::JumpUpTweenRatio) * total;
-    engine::tween::DOMoveY(body, landing.y + TweenJumpHeight(), Tuning::JumpUpTweenRatio * total)
-        .SetEase(Ease::OutQuad)
-        .SetTimeScale(speed)
-        .OnComplete([bodyRef, landing, down, speed] {
-            if (engine::Transform* t = bodyRef.Get()) {
-                engine::tween::DOMoveY(*t, landing.y, down).SetEase(Ease::InQuad).SetTimeScale(speed);
-            }
-        });
+    TweenHopHeight(landing.y, total, Tuning::JumpUpTweenRatio, speed);
 }
 
 engine::Vector3 QCritter::GetFollowerOffset() const {

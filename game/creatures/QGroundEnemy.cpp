@@ -259,16 +259,7 @@ void QGroundEnemy::hop(float& total, float& jumpEnd, bool doAttack) {
         .SetDelay(xDelay)
         .SetEase(Ease::Linear)
         .SetTimeScale(speed);
-    const engine::Ref<engine::Transform> bodyRef(body);
-    const float down = duration * (1.0f - Tuning::JumpUpTweenRatio);
-    engine::tween::DOMoveY(body, landing.y + TweenJumpHeight(), duration * Tuning::JumpUpTweenRatio)
-        .SetEase(Ease::OutQuad)
-        .SetTimeScale(speed)
-        .OnComplete([bodyRef, landing, down, speed] {
-            if (engine::Transform* t = bodyRef.Get()) {
-                engine::tween::DOMoveY(*t, landing.y, down).SetEase(Ease::InQuad).SetTimeScale(speed);
-            }
-        });
+    TweenHopHeight(landing.y, duration, Tuning::JumpUpTweenRatio, speed);
 }
 
 void QGroundEnemy::Turn(float& total) {
