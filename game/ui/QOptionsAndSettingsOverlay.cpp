@@ -16,6 +16,7 @@
 #include "game/progression/SaveLoadManager.h"
 #include "game/services/LanguageMenu.h"
 #include "game/ui/QGenericConfirmOverlay.h"
+#include "game/ui/QTitleUI.h"
 
 namespace game {
 
@@ -123,7 +124,8 @@ void QOptionsAndSettingsOverlay::tweenEntireOverlay(engine::RectTransform* panel
     }
 }
 
-void QOptionsAndSettingsOverlay::slidePanels(float optionsX, float settingsX, float languagesX) {
+void QOptionsAndSettingsOverlay::slidePanels(float optionsX, float settingsX, float languagesX,
+                                             std::function<void()> languagesArrived) {
     engine::Ref<QOptionsAndSettingsOverlay> self = this;
     tweenEntireOverlay(optionsOverlay.Get(), optionsX, 0, [self] {
         if (self) {
@@ -131,11 +133,12 @@ void QOptionsAndSettingsOverlay::slidePanels(float optionsX, float settingsX, fl
         }
     });
     tweenEntireOverlay(settingsOverlay.Get(), settingsX, 0);
-    tweenEntireOverlay(languagesOverlay.Get(), languagesX, 0);
+    tweenEntireOverlay(languagesOverlay.Get(), languagesX, 0, std::move(languagesArrived));
 }
 
 void QOptionsAndSettingsOverlay::setOverlaysToBaseLocation() {
-    for (engine::RectTransform* panel : {optionsOverlay.Get(), settingsOverlay.Get(), languagesOverlay.Get()}) {
+    for (engine::RectTransform* panel :
+         {optionsOverlay.Get(), settingsOverlay.Get(), languagesOverlay.Get()}) {
         if (panel != nullptr) {
             // A slide left over from the last closing must not carry the panel off again.
             tw::KillTweensOf(static_cast<engine::Transform&>(*panel));
@@ -150,7 +153,8 @@ void QOptionsAndSettingsOverlay::tweenBackground(const engine::Color& color) {
     }
 }
 
-void QOptionsAndSettingsOverlay::updateSoundButtonForState(engine::Button* button, const std::string& sprite) {
+void QOptionsAndSettingsOverlay::updateSoundButtonForState(engine::Button* button,
+                                                           const std::string& sprite) {
     if (button == nullptr) {
         return;
     }
@@ -167,14 +171,6 @@ void QOptionsAndSettingsOverlay::updateSoundButtonForState(engine::Button* butto
 void QOptionsAndSettingsOverlay::updateSoundButtons() {
     updateSoundButtonForState(musicButton.Get(), QAudioManager::MusicMuted ? disabledMusic : enabledMusic);
     updateSoundButtonForState(sfxButton.Get(), QAudioManager::SfxMuted ? disabledSfx : enabledSfx);
-}
-
-void QOptionsAndSettingsOverlay::StopTitleMusic() {
-    for (int channel : {0, 1}) {
-        if (auto music = QAudioManager::GetMusic(channel); music && !music->InPool()) {
-            music->Stop(musicFadeOut);
-        }
-    }
 }
 
 void QOptionsAndSettingsOverlay::OnSettings() {
@@ -212,13 +208,7 @@ void QOptionsAndSettingsOverlay::OnCloseLanguages() {
     inSettings = true;
     inLanguages = false;
     engine::Ref<QOptionsAndSettingsOverlay> self = this;
-    tweenEntireOverlay(optionsOverlay.Get(), -W() - padding, 0, [self] {
-        if (self) {
-            self->allowedToClick = true;
-        }
-    });
-    tweenEntireOverlay(settingsOverlay.Get(), 0, 0);
-    tweenEntireOverlay(languagesOverlay.Get(), W() + padding, 0, [self] {
+    slidePanels(-W() - padding, 0, W() + padding, [self] {
         if (self && self->LanguageScreen) {
             self->LanguageScreen->gameObject().SetActive(false);
         }
@@ -261,26 +251,26 @@ void QOptionsAndSettingsOverlay::OnCloseOptions() {
 }
 
 void QOptionsAndSettingsOverlay::OnToggleMusicMute() {
-    if (!allowedToClick) {
-        return;
-    }
-    PlayUISfx(KXUISfx::ButtonForward);
-    QAudioManager::MuteAudio(AudioType::Music, !QAudioManager::MusicMuted);
-    updateSoundButtonForState(musicButton.Get(), QAudioManager::MusicMuted ? disabledMusic : enabledMusic);
+    toggleMute(AudioType::Music);
 }
 
 void QOptionsAndSettingsOverlay::OnToggleSfxMute() {
+    toggleMute(AudioType::Sfx);
+}
+
+void QOptionsAndSettingsOverlay::toggleMute(AudioType type) {
     if (!allowedToClick) {
         return;
     }
     PlayUISfx(KXUISfx::ButtonForward);
-    QAudioManager::MuteAudio(AudioType::Sfx, !QAudioManager::SfxMuted);
-    updateSoundButtonForState(sfxButton.Get(), QAudioManager::SfxMuted ? disabledSfx : enabledSfx);
+    const bool muted = type == AudioType::Music ? QAudioManager::MusicMuted : QAudioManager::SfxMuted;
+    QAudioManager::MuteAudio(type, !muted);
+    updateSoundButtons();
 }
 
 void QOptionsAndSettingsOverlay::OnSubmitLanguage() {
     // The music goes even when the guard refuses the scene change below.
-    StopTitleMusic();
+    QTitleUI::StopTitleMusic();
     engine::Ref<LanguageMenu> menu = LanguageScreen;
     goToScene("Title", false, [menu] {
         if (menu) {
@@ -302,7 +292,7 @@ void QOptionsAndSettingsOverlay::OnRateUs() {
 void QOptionsAndSettingsOverlay::OnCredits() {
     PlayUISfx(KXUISfx::ButtonForward);
     QEmptySceneGarbageCollector::GoToScene("Credits", creditsFade, true);
-    StopTitleMusic();
+    QTitleUI::StopTitleMusic();
 }
 
 void QOptionsAndSettingsOverlay::OnResetData() {
@@ -311,16 +301,19 @@ void QOptionsAndSettingsOverlay::OnResetData() {
     }
     PlayUISfx(KXUISfx::ButtonForward);
     engine::Ref<QOptionsAndSettingsOverlay> self = this;
-    QGenericConfirmOverlay::SpawnConfirm("Popup/ClearData", "", [self] {
-        if (self) {
-            self->resetData();
-        }
-    }, {}, true);
+    QGenericConfirmOverlay::SpawnConfirm(
+        "Popup/ClearData", "",
+        [self] {
+            if (self) {
+                self->resetData();
+            }
+        },
+        {}, true);
 }
 
 void QOptionsAndSettingsOverlay::resetData() {
     SaveLoadManager::SaveDefaultValues();
-    StopTitleMusic();
+    QTitleUI::StopTitleMusic();
     GoToTitle();
 }
 

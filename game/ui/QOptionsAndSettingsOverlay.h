@@ -18,6 +18,7 @@ class Text;
 
 namespace game {
 
+enum class AudioType;
 class LanguageMenu;
 class QTitleUI;
 
@@ -30,7 +31,6 @@ public:
     static constexpr float openDelay = 0.04f;
     static constexpr float bgTweenTime = 0.2f;
     static constexpr float closeFadeDelay = 0.1f;
-    static constexpr float musicFadeOut = 0.5f;
     static constexpr float creditsFade = 0.2f;
     static constexpr float designWidth = 1080.0f;
 
@@ -94,15 +94,17 @@ protected:
 private:
     // The design screen's width: the panels' step.
     float W() const;
-    void tweenEntireOverlay(engine::RectTransform* panel, float x, float delay, std::function<void()> onComplete = {});
+    void tweenEntireOverlay(engine::RectTransform* panel, float x, float delay,
+                            std::function<void()> onComplete = {});
     // Slides the three panels; the options panel's arrival releases the click guard.
-    void slidePanels(float optionsX, float settingsX, float languagesX);
+    void slidePanels(float optionsX, float settingsX, float languagesX,
+                     std::function<void()> languagesArrived = {});
     void setOverlaysToBaseLocation();
     void tweenBackground(const engine::Color& color);
     void updateSoundButtonForState(engine::Button* button, const std::string& sprite);
     void updateSoundButtons();
+    void toggleMute(AudioType type);
     void resetData();
-    static void StopTitleMusic();
 };
 
 } // namespace game

@@ -59,7 +59,8 @@ std::optional<std::string> NonEmpty(std::optional<std::string> text) {
 } // namespace
 
 std::array<SkeletonAnimation*, 6> QTitleUI::Characters() const {
-    return {pipwickAnim.Get(), hostAnim.Get(), refAnim.Get(), dashelAnim.Get(), vornAnim.Get(), joryAnim.Get()};
+    return {pipwickAnim.Get(), hostAnim.Get(), refAnim.Get(),
+            dashelAnim.Get(),  vornAnim.Get(), joryAnim.Get()};
 }
 
 void QTitleUI::Start() {
@@ -75,7 +76,8 @@ void QTitleUI::Start() {
 }
 
 void QTitleUI::HideForIntro() {
-    const float ratio = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
+    const float ratio =
+        static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
     if (logoAnim && ratio < wideScreenRatio) {
         logoAnim->transform().SetLocalScale(logoAnim->transform().localScale() * wideScreenLogoScale);
     }
@@ -91,13 +93,15 @@ void QTitleUI::HideForIntro() {
         playButtonRingRT->SetLocalScale({0, 0, 0});
     }
     if (settingsButtonRT) {
-        settingsButtonRT->SetAnchoredPosition({-settingsButtonRT->rect().width, settingsButtonRT->anchoredPosition().y});
+        settingsButtonRT->SetAnchoredPosition(
+            {-settingsButtonRT->rect().width, settingsButtonRT->anchoredPosition().y});
     }
     if (moreButtonRT) {
         moreButtonRT->SetAnchoredPosition({moreButtonRT->rect().width, moreButtonRT->anchoredPosition().y});
     }
     if (ppButtonRT) {
-        ppButtonRT->SetAnchoredPosition({ppButtonRT->anchoredPosition().x, -ppButtonRT->anchoredPosition().y});
+        ppButtonRT->SetAnchoredPosition(
+            {ppButtonRT->anchoredPosition().x, -ppButtonRT->anchoredPosition().y});
     }
 }
 
@@ -142,7 +146,9 @@ void QTitleUI::BringInButtons() {
         tw::DOAnchorPosX(*moreButtonRT, 0.0f, 0.3f).SetEase(tw::Ease::OutQuint).SetDelay(0.6f);
     }
     if (ppButtonRT) {
-        tw::DOAnchorPosY(*ppButtonRT, -ppButtonRT->anchoredPosition().y, 0.3f).SetEase(tw::Ease::OutBack).SetDelay(0.5f);
+        tw::DOAnchorPosY(*ppButtonRT, -ppButtonRT->anchoredPosition().y, 0.3f)
+            .SetEase(tw::Ease::OutBack)
+            .SetDelay(0.5f);
     }
 }
 
@@ -190,7 +196,8 @@ std::optional<std::string> QTitleUI::MoreGamesURL() {
 void QTitleUI::OpenMoreGamesPage() {
     const std::optional<std::string> address = MoreGamesURL();
     if (!address) {
-        engine::Log::Warning(engine::Format("Title: \"{0}\" holds no address; no page opens", moreGamesURLTerm));
+        engine::Log::Warning(
+            engine::Format("Title: \"{0}\" holds no address; no page opens", moreGamesURLTerm));
         return;
     }
     engine::Application::OpenURL(*address);
@@ -224,7 +231,8 @@ void QTitleUI::onEscape() {
         }
     };
     // A busy popup refuses the question; without the re-arm the key would be dead for the rest of the scene.
-    if (!QGenericConfirmOverlay::SpawnConfirm("Popup/QuitApp", "", [] { engine::Application::Quit(); }, rearm, true)) {
+    if (!QGenericConfirmOverlay::SpawnConfirm(
+            "Popup/QuitApp", "", [] { engine::Application::Quit(); }, rearm, true)) {
         rearm();
     }
 }

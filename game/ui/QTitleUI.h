@@ -67,6 +67,9 @@ public:
 
     void Start() override;
 
+    // Fades out whichever of the two title channels still plays.
+    static void StopTitleMusic();
+
 protected:
     void onEscape() override;
 
@@ -76,7 +79,6 @@ private:
     void StartMusic();
     engine::Routine Intro();
     void BringInButtons();
-    static void StopTitleMusic();
     static void OpenMoreGamesPage();
 };
 

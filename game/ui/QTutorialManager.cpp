@@ -199,7 +199,8 @@ engine::Routine QTutorialManager::firstRunSequence() {
     };
     co_await engine::WaitUntil(
         [&] { return enteringPortal() || engine::Time::time() - lastShown > MessageTime; });
-    co_await hostAndBubbleOut();
+    // Into the portal the scene is about to go, so nothing waits for the slide out.
+    sendHostAndBubbleOut();
     if (!enteringPortal()) {
         co_await engine::Seconds(LessonOutWait);
     }
@@ -422,7 +423,7 @@ engine::Routine QTutorialManager::hostIn(float restX, float restY) {
     co_return;
 }
 
-engine::Routine QTutorialManager::hostAndBubbleOut() {
+void QTutorialManager::sendHostAndBubbleOut() {
     if (hostTrans) {
         tw::DOAnchorPos(*hostTrans, {hostTrans->rect().width, hostTrans->anchoredPosition().y}, HostSlideTime)
             .SetEase(tw::Ease::InBack);
@@ -430,6 +431,10 @@ engine::Routine QTutorialManager::hostAndBubbleOut() {
     if (bubbleTrans) {
         tw::DOScale(*bubbleTrans, 0.0f, BubblePopTime).SetEase(tw::Ease::InBack);
     }
+}
+
+engine::Routine QTutorialManager::hostAndBubbleOut() {
+    sendHostAndBubbleOut();
     co_await engine::Seconds(HostSlideTime);
 }
 
@@ -518,13 +523,7 @@ engine::Routine QTutorialManager::nextMessage(std::string term) {
 }
 
 engine::Routine QTutorialManager::takeOut() {
-    if (hostTrans) {
-        tw::DOAnchorPos(*hostTrans, {hostTrans->rect().width, hostTrans->anchoredPosition().y}, HostSlideTime)
-            .SetEase(tw::Ease::InBack);
-    }
-    if (bubbleTrans) {
-        tw::DOScale(*bubbleTrans, 0.0f, BubblePopTime).SetEase(tw::Ease::InBack);
-    }
+    sendHostAndBubbleOut();
     co_await engine::Seconds(LessonOutWait);
     hide();
 }

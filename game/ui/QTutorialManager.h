@@ -99,7 +99,8 @@ private:
 
     // The moves the host, bubble, hands and glows make; each leaves out what the scene does not have.
     engine::Routine hostIn(float restX, float restY);
-    engine::Routine hostAndBubbleOut();
+    void sendHostAndBubbleOut();
+    engine::Routine hostAndBubbleOut(); // and waits for the host's slide
     void hide();
     void popBubble();
     engine::Routine say(std::string term, float popDelay);

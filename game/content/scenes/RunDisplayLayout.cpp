@@ -12,6 +12,7 @@
 #include "game/content/InterfaceContent.h"
 #include "game/content/UiLayout.h"
 #include "game/content/feedback/SoundSynth.h"
+#include "game/ui/QBaseUI.h"
 #include "game/ui/QCoinUI.h"
 #include "game/ui/QGoalCanvas.h"
 #include "game/ui/QKeyUI.h"
@@ -47,6 +48,7 @@ constexpr const char* StarEarnedClip = "Audio/starEarned";
 const Color Ink = Color::FromBytes(50, 40, 30);
 const Color Paper = Color::FromBytes(250, 244, 228);
 const Color Cream = Color::FromBytes(255, 250, 235);
+const Color Shade{0, 0, 0, 0.3f};
 
 // Registered with the scene that shows them, so the run display needs nothing else to be drawn.
 void RegisterRunDisplayArt() {
@@ -66,8 +68,10 @@ void RegisterRunDisplayArt() {
                                           engine::SpriteMark::Keyhole});
 }
 
+// A box of that size around a point of the parent's centre; texts come stretched over their parent.
 engine::RectTransform& Place(engine::GameObject& object, float x, float y, float width, float height) {
     engine::RectTransform& rect = engine::EnsureRectTransform(object);
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta({width, height});
     rect.SetAnchoredPosition({x, y});
     return rect;
@@ -92,6 +96,11 @@ engine::Image& MakeImage(const std::string& name, engine::Transform& parent, con
     return image;
 }
 
+// A shade behind a counter, so its light figures read over a pale sky too.
+void MakePlate(engine::Transform& counter, float width, float height) {
+    Place(MakeImage("Plate", counter, Shade).gameObject(), 0, 0, width, height);
+}
+
 engine::Text& MakeText(const std::string& name, engine::Transform& parent, const std::string& term, float size,
                        const Color& color, bool localized = true) {
     engine::Text& text = MakeTermText(name, parent, term, size, localized);
@@ -103,6 +112,13 @@ engine::Text& MakeText(const std::string& name, engine::Transform& parent, const
 engine::Text& MakeNumber(const std::string& name, engine::Transform& parent, float size) {
     engine::Text& text = MakeText(name, parent, "", size, Cream, false);
     return text;
+}
+
+// Drawn by the interface camera like the screens that open over it, so their order holds among them all.
+engine::GameObject& MakeRunCanvas(const std::string& name, int order) {
+    engine::GameObject& root = MakeScreenCanvas(name, order);
+    QBaseUI::assignUICamera(*root.GetComponent<engine::Canvas>(), false);
+    return root;
 }
 
 template <class Screen> std::function<void()> Call(Screen& screen, void (Screen::*action)()) {
@@ -135,6 +151,7 @@ std::array<engine::RectTransform*, 3> MakeGoalRows(engine::Transform& group, con
 void MakeCoinCounter(engine::Transform& display) {
     engine::GameObject& counter = engine::GameObject::Create("Coin Counter", &display);
     PlaceFromTop(counter, -380, -110, 260, 110);
+    MakePlate(counter.transform(), 250, 104);
     Place(MakeImage("Nut", counter.transform(), Color::White(), NutIconSprite).gameObject(), -80, 0, 90, 90);
     engine::Text& balance = MakeNumber("Coins", counter.transform(), 64);
     Place(balance.gameObject(), 50, 0, 170, 110);
@@ -163,6 +180,7 @@ void MakeScoreCounter(engine::Transform& display) {
 QStarUI& MakeStarCounter(engine::Transform& display) {
     engine::GameObject& counter = engine::GameObject::Create("Star Counter", &display);
     PlaceFromTop(counter, 220, -110, 220, 110);
+    MakePlate(counter.transform(), 210, 104);
     Place(MakeImage("Star", counter.transform(), Color::White(), StarOnSprite).gameObject(), -55, 0, 90, 90);
     engine::Text& stars = MakeNumber("Stars", counter.transform(), 64);
     Place(stars.gameObject(), 55, 0, 120, 110);
@@ -216,7 +234,7 @@ void MakeMissionBanner(engine::Transform& display, QStarUI& stars) {
 
 void MakeRunDisplay() {
     RegisterRunDisplayArt();
-    engine::GameObject& display = MakeScreenCanvas("Run Display", DisplayOrder);
+    engine::GameObject& display = MakeRunCanvas("Run Display", DisplayOrder);
     MakeCoinCounter(display.transform());
     MakeKeyCounter(display.transform());
     MakeScoreCounter(display.transform());
@@ -226,7 +244,7 @@ void MakeRunDisplay() {
 }
 
 QGoalCanvas& MakeGoalsPanel() {
-    engine::GameObject& root = MakeScreenCanvas("Goals Panel", GoalsOrder);
+    engine::GameObject& root = MakeRunCanvas("Goals Panel", GoalsOrder);
     engine::Image& backing = MakeFullScreenImage("Backing", root.transform(), Color{0.05f, 0.04f, 0.1f, 0.85f});
     engine::Text& header = MakeText("Header", root.transform(), "Goals/Header", 96, Cream);
     Place(header.gameObject(), 0, 520, 900, 160);
@@ -272,8 +290,11 @@ QPauseOverlay& MakePauseScreen() {
 
     auto& pause = root.AddComponent<QPauseOverlay>();
     MakeButton("Resume", panel.transform(), "Pause/Resume", 0, -180, Call(pause, &QPauseOverlay::Resume));
-    MakeButton("Restart", panel.transform(), "Pause/Restart", -250, -370, Call(pause, &QPauseOverlay::Restart));
-    MakeButton("Quit", panel.transform(), "Pause/Quit", 250, -370, Call(pause, &QPauseOverlay::Quit));
+    engine::Button& restart =
+        MakeButton("Restart", panel.transform(), "Pause/Restart", 0, 0, Call(pause, &QPauseOverlay::Restart));
+    Place(restart.gameObject(), -215, -370, 400, 150);
+    engine::Button& quit = MakeButton("Quit", panel.transform(), "Pause/Quit", 0, 0, Call(pause, &QPauseOverlay::Quit));
+    Place(quit.gameObject(), 215, -370, 400, 150);
     engine::Button& music =
         MakeButton("Music", panel.transform(), "Pause/Music", -150, -580, Call(pause, &QPauseOverlay::ToggleMusicMute));
     engine::Button& sound =

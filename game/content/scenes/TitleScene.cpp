@@ -86,21 +86,31 @@ std::string CharacterSprite(const TitleCharacter& character) {
 
 void RegisterTitleSprites() {
     SpriteCatalogue::Register("Title/LogoPlate", SpriteInfo{{860, 500}, Gold, SpriteShape::Rectangle});
-    SpriteCatalogue::Register("Title/LogoCell", SpriteInfo{{LogoCell - 4, LogoCell - 4}, Ground, SpriteShape::Rectangle});
+    SpriteCatalogue::Register("Title/LogoCell",
+                              SpriteInfo{{LogoCell - 4, LogoCell - 4}, Ground, SpriteShape::Rectangle});
     SpriteCatalogue::Register("Title/Eye", SpriteInfo{{30, 30}, Color::White(), SpriteShape::Rectangle});
     SpriteCatalogue::Register("Title/Pupil", SpriteInfo{{12, 14}, Ink, SpriteShape::Rectangle});
     SpriteCatalogue::Register("Title/LogoBlock", SpriteInfo{{110, 110}, Ground, SpriteShape::Rectangle});
     for (const TitleCharacter& character : TitleCharacters()) {
-        SpriteCatalogue::Register(CharacterSprite(character),
-                                  SpriteInfo{{130, character.height}, character.color, SpriteShape::Rectangle, false,
-                                             SpriteMark::Eyes});
+        SpriteCatalogue::Register(
+            CharacterSprite(character),
+            SpriteInfo{
+                {130, character.height}, character.color, SpriteShape::Rectangle, false, SpriteMark::Eyes});
     }
-    SpriteCatalogue::Register("Title/PlayRing", SpriteInfo{{400, 400}, Color(1, 1, 1, 0.45f), SpriteShape::Circle});
+    SpriteCatalogue::Register("Title/PlayRing",
+                              SpriteInfo{{400, 400}, Color(1, 1, 1, 0.45f), SpriteShape::Circle});
     SpriteCatalogue::Register("Title/PlayButton", SpriteInfo{{320, 320}, Gold, SpriteShape::Circle});
-    SpriteCatalogue::Register("Options/MusicOn", SpriteInfo{{90, 90}, Grass, SpriteShape::Circle, false, SpriteMark::Ring});
-    SpriteCatalogue::Register("Options/MusicOff", SpriteInfo{{90, 90}, Color::FromBytes(150, 150, 150), SpriteShape::Circle, false, SpriteMark::Cross});
-    SpriteCatalogue::Register("Options/SoundOn", SpriteInfo{{90, 90}, Grass, SpriteShape::Rectangle, false, SpriteMark::Ring});
-    SpriteCatalogue::Register("Options/SoundOff", SpriteInfo{{90, 90}, Color::FromBytes(150, 150, 150), SpriteShape::Rectangle, false, SpriteMark::Cross});
+    SpriteCatalogue::Register("Options/MusicOn",
+                              SpriteInfo{{90, 90}, Grass, SpriteShape::Circle, false, SpriteMark::Ring});
+    SpriteCatalogue::Register(
+        "Options/MusicOff",
+        SpriteInfo{{90, 90}, Color::FromBytes(150, 150, 150), SpriteShape::Circle, false, SpriteMark::Cross});
+    SpriteCatalogue::Register("Options/SoundOn",
+                              SpriteInfo{{90, 90}, Grass, SpriteShape::Rectangle, false, SpriteMark::Ring});
+    SpriteCatalogue::Register(
+        "Options/SoundOff",
+        SpriteInfo{
+            {90, 90}, Color::FromBytes(150, 150, 150), SpriteShape::Rectangle, false, SpriteMark::Cross});
 }
 
 void AddClips(SkeletonData& data) {
@@ -171,7 +181,8 @@ std::shared_ptr<const SkeletonData> LogoSkeleton() {
                 for (int column = 0; column < columns; ++column) {
                     if (glyph.rows[static_cast<std::size_t>(row)][column] == '#') {
                         add("cell" + std::to_string(data->slots.size()), "Title/LogoCell",
-                            x + static_cast<float>(column) * LogoCell, top - static_cast<float>(row) * LogoCell);
+                            x + static_cast<float>(column) * LogoCell,
+                            top - static_cast<float>(row) * LogoCell);
                     }
                 }
             }
@@ -200,7 +211,8 @@ std::shared_ptr<const SkeletonData> CharacterSkeleton(const TitleCharacter& char
     const float eyeY = character.height - 40;
     int slot = 1;
     for (const float eyeX : {-25.0f, 25.0f}) {
-        for (const auto& [part, sprite, dx] : {std::tuple{"eye", "Title/Eye", 0.0f}, std::tuple{"pupil", "Title/Pupil", 6.0f}}) {
+        for (const auto& [part, sprite, dx] :
+             {std::tuple{"eye", "Title/Eye", 0.0f}, std::tuple{"pupil", "Title/Pupil", 6.0f}}) {
             const std::string name = std::string(part) + std::to_string(slot);
             auto attachment = RegionAttachment::FromSprite(name, sprite, "Default");
             attachment->x = eyeX + dx;
@@ -223,8 +235,8 @@ engine::RectTransform& Place(engine::GameObject& object, engine::Vector2 size, e
     return rect;
 }
 
-engine::Image& Shape(const std::string& name, engine::Transform& parent, engine::Vector2 size, engine::Vector2 at,
-                     const Color& color, const std::string& sprite = {}) {
+engine::Image& Shape(const std::string& name, engine::Transform& parent, engine::Vector2 size,
+                     engine::Vector2 at, const Color& color, const std::string& sprite = {}) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
     Place(object, size, at);
     engine::Image& image = object.AddComponent<engine::Image>();
@@ -236,8 +248,8 @@ engine::Image& Shape(const std::string& name, engine::Transform& parent, engine:
     return image;
 }
 
-SkeletonAnimation& Skeleton(const std::string& name, engine::Transform& parent, std::shared_ptr<const SkeletonData> data,
-                            engine::Vector2 at) {
+SkeletonAnimation& Skeleton(const std::string& name, engine::Transform& parent,
+                            std::shared_ptr<const SkeletonData> data, engine::Vector2 at) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
     Place(object, {10, 10}, at);
     object.AddComponent<engine::MeshRenderer>();
@@ -286,7 +298,8 @@ void MakeScenery(engine::Transform& root) {
     groundRect.SetAnchoredPosition({0, GroundTop});
     Shape("Grass", root, {1080, 40}, {0, GroundTop - 20}, Grass);
     // A few floating blocks hint at the climb.
-    const std::array<engine::Vector2, 5> floating = {{{-470, 40}, {-360, 160}, {380, 100}, {470, 220}, {-470, 260}}};
+    const std::array<engine::Vector2, 5> floating = {
+        {{-470, 40}, {-360, 160}, {380, 100}, {470, 220}, {-470, 260}}};
     for (std::size_t i = 0; i < floating.size(); ++i) {
         Shape("Block " + std::to_string(i), root, {110, 110}, floating[i], Ground);
     }
@@ -311,8 +324,10 @@ void MakeTitleButtons(engine::Transform& root, QTitleUI& title) {
     play.gameObject().AddComponent<engine::Animator>().SetIdleClip(PlayBounce());
     title.playButtonRT = &engine::EnsureRectTransform(play.gameObject());
     title.playButtonRingRT = &ring.rectTransform();
-    title.settingsButtonRT = &EdgeButton("Options Button", root, "Title/Options", 0, -600, Call(title, &QTitleUI::Options));
-    title.moreButtonRT = &EdgeButton("More Games Button", root, "Title/MoreGames", 1, -600, Call(title, &QTitleUI::MoreGames));
+    title.settingsButtonRT =
+        &EdgeButton("Options Button", root, "Title/Options", 0, -600, Call(title, &QTitleUI::Options));
+    title.moreButtonRT =
+        &EdgeButton("More Games Button", root, "Title/MoreGames", 1, -600, Call(title, &QTitleUI::MoreGames));
 
     // The two legal links travel together along the bottom edge.
     engine::GameObject& links = engine::GameObject::Create("Legal Links", &root);
@@ -320,8 +335,8 @@ void MakeTitleButtons(engine::Transform& root, QTitleUI& title) {
     linksRect.SetAnchors({0.5f, 0}, {0.5f, 0});
     SizedButton("Privacy Button", links.transform(), "Menus/PrivacyPolicy", {460, 100}, {-250, 0},
                 Call(title, &QTitleUI::OpenPrivacyPolicy), 40);
-    SizedButton("Terms Button", links.transform(), "Menus/TermsOfUse", {460, 100}, {250, 0}, Call(title, &QTitleUI::OpenTOU),
-                40);
+    SizedButton("Terms Button", links.transform(), "Menus/TermsOfUse", {460, 100}, {250, 0},
+                Call(title, &QTitleUI::OpenTOU), 40);
     title.ppButtonRT = &linksRect;
 }
 
@@ -334,12 +349,14 @@ void MakeTitleScreen(engine::Camera& camera) {
     MakeScenery(root.transform());
     auto& title = root.AddComponent<QTitleUI>();
     title.logoAnim = &Skeleton("Logo", root.transform(), LogoSkeleton(), {0, 560});
-    const std::array<engine::Ref<SkeletonAnimation>*, 6> slots = {&title.pipwickAnim, &title.hostAnim, &title.refAnim,
-                                                                   &title.dashelAnim, &title.vornAnim, &title.joryAnim};
+    const std::array<engine::Ref<SkeletonAnimation>*, 6> slots = {&title.pipwickAnim, &title.hostAnim,
+                                                                  &title.refAnim,     &title.dashelAnim,
+                                                                  &title.vornAnim,    &title.joryAnim};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const TitleCharacter& character = TitleCharacters()[i];
         const float x = (static_cast<float>(i) - 2.5f) * CharacterStep;
-        *slots[i] = &Skeleton(character.name, root.transform(), CharacterSkeleton(character), {x, CharacterY});
+        *slots[i] =
+            &Skeleton(character.name, root.transform(), CharacterSkeleton(character), {x, CharacterY});
     }
     MakeTitleButtons(root.transform(), title);
     title.titleMusicIntro = GameSound("titleIntro");
@@ -357,7 +374,8 @@ engine::Camera& MakeTitleCamera() {
 
 // One panel of the options: a card with a header, as wide as the design screen so a slide of one width moves
 // it wholly out of sight.
-engine::RectTransform& MakePanel(const std::string& name, engine::Transform& parent, const std::string& headerTerm) {
+engine::RectTransform& MakePanel(const std::string& name, engine::Transform& parent,
+                                 const std::string& headerTerm) {
     engine::GameObject& panel = engine::GameObject::Create(name, &parent);
     engine::RectTransform& rect = Place(panel, {QOptionsAndSettingsOverlay::designWidth, 1920}, {0, 0});
     Shape("Card", panel.transform(), {960, 1500}, {0, 0}, Card);
@@ -368,8 +386,8 @@ engine::RectTransform& MakePanel(const std::string& name, engine::Transform& par
 }
 
 // A mute switch: its icon shows the state, its label the sound it switches.
-engine::Button& MuteButton(const std::string& name, engine::Transform& parent, const std::string& term, float y,
-                           std::function<void()> onClick) {
+engine::Button& MuteButton(const std::string& name, engine::Transform& parent, const std::string& term,
+                           float y, std::function<void()> onClick) {
     engine::Button& button = SizedButton(name, parent, term, {640, 140}, {0, y}, std::move(onClick));
     engine::Image& icon = Shape("Icon", button.transform(), {90, 90}, {-240, 0}, Color::White());
     icon.transform().SetSiblingIndex(0);
@@ -378,12 +396,13 @@ engine::Button& MuteButton(const std::string& name, engine::Transform& parent, c
 
 void MakeOptionsPanel(engine::Transform& root, QOptionsAndSettingsOverlay& options) {
     engine::RectTransform& panel = MakePanel("Options Panel", root, "Title/Options");
-    const std::array<std::tuple<const char*, const char*, void (QOptionsAndSettingsOverlay::*)()>, 4> buttons = {{
-        {"Settings Button", "Options/Settings", &QOptionsAndSettingsOverlay::OnSettings},
-        {"Rate Button", "Options/RateUs", &QOptionsAndSettingsOverlay::OnRateUs},
-        {"Credits Button", "Menus/Credits", &QOptionsAndSettingsOverlay::OnCredits},
-        {"Close Options Button", "Menus/Close", &QOptionsAndSettingsOverlay::OnCloseOptions},
-    }};
+    const std::array<std::tuple<const char*, const char*, void (QOptionsAndSettingsOverlay::*)()>, 4>
+        buttons = {{
+            {"Settings Button", "Options/Settings", &QOptionsAndSettingsOverlay::OnSettings},
+            {"Rate Button", "Options/RateUs", &QOptionsAndSettingsOverlay::OnRateUs},
+            {"Credits Button", "Menus/Credits", &QOptionsAndSettingsOverlay::OnCredits},
+            {"Close Options Button", "Menus/Close", &QOptionsAndSettingsOverlay::OnCloseOptions},
+        }};
     float y = 360;
     for (const auto& [name, term, operation] : buttons) {
         SizedButton(name, panel, term, {640, 140}, {0, y}, Call(options, operation));
@@ -398,14 +417,17 @@ void MakeOptionsPanel(engine::Transform& root, QOptionsAndSettingsOverlay& optio
 
 void MakeSettingsPanel(engine::Transform& root, QOptionsAndSettingsOverlay& options) {
     engine::RectTransform& panel = MakePanel("Settings Panel", root, "Options/Settings");
-    options.musicButton = &MuteButton("Music Button", panel, "Options/Music", 400, Call(options, &QOptionsAndSettingsOverlay::OnToggleMusicMute));
-    options.sfxButton = &MuteButton("Sound Button", panel, "Options/Sound", 220, Call(options, &QOptionsAndSettingsOverlay::OnToggleSfxMute));
-    const std::array<std::tuple<const char*, const char*, void (QOptionsAndSettingsOverlay::*)()>, 4> buttons = {{
-        {"Languages Button", "Menus/Language", &QOptionsAndSettingsOverlay::OnLanguages},
-        {"Reset Button", "Options/ResetData", &QOptionsAndSettingsOverlay::OnResetData},
-        {"Notifications Button", "Options/Notifications", &QOptionsAndSettingsOverlay::OnNotifications},
-        {"Close Settings Button", "Menus/Back", &QOptionsAndSettingsOverlay::OnCloseSettings},
-    }};
+    options.musicButton = &MuteButton("Music Button", panel, "Options/Music", 400,
+                                      Call(options, &QOptionsAndSettingsOverlay::OnToggleMusicMute));
+    options.sfxButton = &MuteButton("Sound Button", panel, "Options/Sound", 220,
+                                    Call(options, &QOptionsAndSettingsOverlay::OnToggleSfxMute));
+    const std::array<std::tuple<const char*, const char*, void (QOptionsAndSettingsOverlay::*)()>, 4>
+        buttons = {{
+            {"Languages Button", "Menus/Language", &QOptionsAndSettingsOverlay::OnLanguages},
+            {"Reset Button", "Options/ResetData", &QOptionsAndSettingsOverlay::OnResetData},
+            {"Notifications Button", "Options/Notifications", &QOptionsAndSettingsOverlay::OnNotifications},
+            {"Close Settings Button", "Menus/Back", &QOptionsAndSettingsOverlay::OnCloseSettings},
+        }};
     float y = 40;
     for (const auto& [name, term, operation] : buttons) {
         SizedButton(name, panel, term, {640, 140}, {0, y}, Call(options, operation));

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,30 +140,48 @@ TEST_F(AuraTest, WithoutEitherCritterTheAuraSwitchesItselfOffForTheScene) {
     EXPECT_EQ(moveEnds, 0);
 }
 
-// The coin's point is one row up: two columns over it lies 2.24 blocks away, so the square of radius 2 is
-// what first holds it.
-TEST_F(AuraTest, ACoinTwoColumnsOverIsTakenWhenTheRadiusReachesTwo) {
-    Cell(10, 9).SetCoin();
-    Solid(10, 9);
+// A coin's point is one row above its block and the reach is measured from the block the player stands on,
+// while the square scanned is trunc(r) around the body cell. From (8, 9): one column over, the point is 1.41
+// blocks away but the square first holds it at r = 1; two over, 2.24 away, at r = 2; three over and three
+// up, the square holds it at r = 3 but the point is 5 blocks away, so r = 4.
+TEST_F(AuraTest, ACoinIsTakenWhenBothTheSquareAndTheReachHoldIt) {
+    struct Case {
+        int x;
+        int y;
+        float radius;
+    };
+    const Case cases[] = {{9, 9, 1.0f}, {10, 9, 2.0f}, {11, 12, 4.0f}};
+    for (const Case& c : cases) {
+        Cell(c.x, c.y).SetCoin();
+        Solid(c.x, c.y);
+    }
     StartOn();
     Equip({Critter::Mantis});
-    std::vector<float> radii;
+    int pickups = 0;
     PlayerManager::OnSingleNutPickup.AddCallback(this, [&](bool mantis) {
         EXPECT_TRUE(mantis);
-        radii.push_back(aura->Radius());
+        ++pickups;
     });
     Aura();
-    float before = 0.0f;
-    for (int frame = 0; frame < 120 && radii.empty(); ++frame) {
-        before = aura->Radius();
+    std::vector<float> before(std::size(cases), 0.0f);
+    std::vector<float> taken(std::size(cases), -1.0f);
+    for (int frame = 0; frame < 180; ++frame) {
+        const float last = aura->Radius();
         Step();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            if (taken[i] < 0.0f && Cell(cases[i].x, cases[i].y).Item() == game::BlockItem::None) {
+                taken[i] = aura->Radius();
+                before[i] = last;
+            }
+        }
     }
-    StepSeconds(1.0f);
     PlayerManager::OnSingleNutPickup.RemoveAll(this);
-    ASSERT_EQ(radii.size(), 1u);
-    EXPECT_GE(radii[0], 2.0f);
-    EXPECT_LT(before, 2.0f);
-    EXPECT_EQ(Cell(10, 9).Item(), game::BlockItem::None);
+    EXPECT_EQ(pickups, 3);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "coin at (" << cases[i].x << ", " << cases[i].y << ")");
+        EXPECT_GE(taken[i], cases[i].radius);
+        EXPECT_LT(before[i], cases[i].radius);
+    }
 }
 
 TEST_F(AuraTest, ATurretInTheRingIsHackedOnceAndAMineIsSwitchedOffWithoutTheEvent) {
@@ -177,16 +197,81 @@ TEST_F(AuraTest, ATurretInTheRingIsHackedOnceAndAMineIsSwitchedOffWithoutTheEven
     EXPECT_TRUE(BlockAt(6, 9)->GetComponentInChildren<game::QMineBlock>()->Disabled);
 }
 
-// A hazard cell whose object is not there (out of the view's window, or released) is passed over.
-TEST_F(AuraTest, AHazardCellWithoutItsObjectIsSkipped) {
+// Each critter does only its own work: Mantis leaves the mine alone and Minotaur the coin.
+TEST_F(AuraTest, EachCritterTouchesOnlyItsOwnCells) {
+    struct Case {
+        const char* name;
+        Critter critter;
+        float growTime;
+        bool coinTaken;
+        bool mineOff;
+    };
+    const Case cases[] = {{"Mantis", Critter::Mantis, 1.0f, true, false},
+                          {"Minotaur", Critter::Minotaur, 4.0f, false, true}};
+    MakeWith<game::QRoutine>("Routines");
+    Solid(10, 9, 1, BlockType::Mine);
+    StartOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cell(7, 9).SetCoin();
+        Solid(7, 9);
+        Equip({c.critter});
+        if (aura != nullptr) {
+            aura->gameObject().SetActive(false);
+            aura->gameObject().SetActive(true);
+        } else {
+            Aura();
+        }
+        StepSeconds(0.7f + c.growTime + 0.1f);
+        EXPECT_EQ(Cell(7, 9).Item() == game::BlockItem::None, c.coinTaken);
+        EXPECT_EQ(BlockAt(10, 9)->GetComponentInChildren<game::QMineBlock>()->Disabled, c.mineOff);
+    }
+}
+
+// A hazard cell whose object is not there (out of the view's window, or released), or whose object is not
+// a hazard (the record changed under a plain block), is passed over.
+TEST_F(AuraTest, AHazardCellWithoutItsHazardObjectIsSkipped) {
+    struct Case {
+        const char* name;
+        int x;
+        BlockType type;
+    };
+    const Case cases[] = {{"released", 10, BlockType::SpinnerTurret}, {"a plain block", 6, BlockType::Mine}};
     Solid(10, 9, 1, BlockType::SpinnerTurret);
+    Solid(6, 9);
     StartOn();
     view->ReleaseBlock(10, 9);
+    Cell(6, 9).SetType(BlockType::Mine);
     Equip({Critter::Minotaur});
     Aura();
     StepSeconds(0.7f + 4.0f);
     EXPECT_EQ(hacks, 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no hazard object at (10, 9)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                                 "no hazard object at (" + std::to_string(c.x) + ", 9)"));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// The hold after a full growth is game time: a pause holds the full ring on screen.
+TEST_F(AuraTest, TheHoldStandsStillWhileTheGameIsPaused) {
+    StartOn();
+    Equip({Critter::Mantis});
+    Aura();
+    StepSeconds(0.7f + 1.0f + 0.1f);
+    ASSERT_TRUE(aura->Holding());
+    const int holder = 0;
+    game::KXTime::Pause(&holder);
+    StepSeconds(2.0f);
+    EXPECT_TRUE(aura->Holding());
+    EXPECT_TRUE(RingShown());
+    game::KXTime::UnPause(&holder);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(RingShown());
+    StepSeconds(0.3f);
+    EXPECT_FALSE(aura->Holding());
+    EXPECT_FALSE(RingShown());
 }
 
 TEST_F(AuraTest, APunchTakesTheRingAwayAndASlamLeavesItGrowing) {
@@ -293,13 +378,19 @@ TEST_F(AuraTest, TwoQuickResetsGiveTheRingItsOwnColoursBack) {
     EXPECT_EQ(aura->Line()->endColor(), kRing);
 }
 
-// Enabled before any player exists: no player handlers, and its growth stops at its first update.
+// Enabled before any player exists: no player handlers, so a player made later is not heard, and its growth
+// stops at its first update. The pause pair of the scene's start is heard quietly.
 TEST_F(AuraTest, AnAuraWithoutAPlayerWaitsQuietly) {
     Equip({Critter::Mantis});
     Aura();
+    game::QPauseOverlay::OnPauseChange.Raise(true);
+    game::QPauseOverlay::OnPauseChange.Raise(false);
     StepSeconds(0.8f);
     EXPECT_FALSE(aura->Growing());
     EXPECT_FALSE(RingShown());
+    StartOn();
+    player->OnPlayerActionEnd.Raise(MoveType::Jump);
+    EXPECT_EQ(moveEnds, 1);
     aura->gameObject().SetActive(false);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }

@@ -99,13 +99,17 @@ TEST_F(TrainTest, TheChecksBeforeTheDrawTakeNoneAndThoseAfterItTakeItAnyway) {
         const char* name;
         bool disabled;
         bool tutorialDone;
+        bool inSecretRoom;
+        double chance; // the first draw; 0.9 is above the chance of row 100
         bool trainOnThePlayersRow;
         std::uint64_t draws;
     };
-    const Case cases[] = {{"switched off", true, true, false, 0},
-                          {"during the tutorial", false, false, false, 0},
-                          {"a train on the player's row", false, true, true, 1},
-                          {"all pass", false, true, false, 2}};
+    const Case cases[] = {{"switched off", true, true, false, 0.0, false, 0},
+                          {"during the tutorial", false, false, false, 0.0, false, 0},
+                          {"in a secret room", false, true, true, 0.0, false, 0},
+                          {"the draw says no", false, true, false, 0.9, false, 1},
+                          {"a train on the player's row", false, true, false, 0.0, true, 1},
+                          {"all pass", false, true, false, 0.0, false, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Manager().activeTrains.clear();
@@ -116,14 +120,19 @@ TEST_F(TrainTest, TheChecksBeforeTheDrawTakeNoneAndThoseAfterItTakeItAnyway) {
         }
         debug->DisableProjectiles = c.disabled;
         Profile().HasFinishedTutorial = c.tutorialDone;
+        world->SetCurrentMapIndex(c.inSecretRoom ? 0 : game::World::HomeMapIndex);
         if (c.trainOnThePlayersRow) {
-            Train(30, MoveDirection::Left);
+            Train(30, MoveDirection::Right);
             Manager().previousTrainRow = -1;
         }
         const std::size_t before = Manager().activeTrains.size();
-        EXPECT_EQ(StepTo(30, {0.0, 0.1}), c.draws);
+        EXPECT_EQ(StepTo(30, {c.chance, 0.1}), c.draws);
         EXPECT_EQ(Manager().activeTrains.size(), before + (c.draws == 2 ? 1 : 0));
+        if (c.draws == 2) {
+            EXPECT_EQ(Manager().activeTrains[40]->MoveDirection(), MoveDirection::Left); // a draw of 0.1
+        }
     }
+    world->SetCurrentMapIndex(game::World::HomeMapIndex);
 }
 
 // Every return from a secret room resumes the manager; the player's steps still get one check each.
@@ -152,6 +161,72 @@ TEST_F(TrainTest, ANewTrainFillsOneProjectilePerFrameSixColumnsApart) {
         EXPECT_LT(VelocityX(*made[i]), 0.0f);
     }
     EXPECT_EQ(&made[0]->transform().parent()->gameObject(), &Manager().gameObject());
+}
+
+// A train waits with its row empty while the run is elsewhere: in a secret room, paused, without a
+// player or after the player's death.
+TEST_F(TrainTest, ATrainAddsNothingWhileTheRunIsAway) {
+    struct Case {
+        const char* name;
+        bool inSecretRoom;
+        bool paused;
+        bool noPlayer;
+        bool dead;
+    };
+    const Case cases[] = {{"in a secret room", true, false, false, false},
+                          {"paused", false, true, false, false},
+                          {"no player", false, false, true, false},
+                          {"the player dead", false, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTrain& train = Train(30 + static_cast<int>(Manager().activeTrains.size()) * 5, MoveDirection::Right);
+        world->SetCurrentMapIndex(c.inSecretRoom ? 0 : game::World::HomeMapIndex);
+        QEnemyManager::ProjectilesPaused = c.paused;
+        if (c.noPlayer) {
+            game::QPlayer::Instance.Reset();
+        }
+        player->Alive = !c.dead;
+        Step(3);
+        EXPECT_EQ(train.Count(), 0);
+        world->SetCurrentMapIndex(game::World::HomeMapIndex);
+        QEnemyManager::ProjectilesPaused = false;
+        game::QPlayer::Instance = player;
+        player->Alive = true;
+        Step();
+        EXPECT_EQ(train.Count(), 1);
+    }
+}
+
+// 274.2857 units a second (a block per 0.7 s) times the run's modifier: up to 1.5 with the height, 1.2
+// more with Zudododed.
+TEST_F(TrainTest, ProjectilesFlyFasterWithTheRunHeightAndZudododed) {
+    struct Case {
+        std::uint32_t height;
+        bool zudododed;
+        float modifier;
+    };
+    const Case cases[] = {{0, false, 1.0f}, {200, false, 1.25f}, {400, false, 1.5f}, {800, false, 1.5f},
+                          {0, true, 1.2f},  {200, true, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << (c.zudododed ? " with Zudododed" : ""));
+        game::PlayerManager::previousMapsHeightTravelled = c.height;
+        Profile().activeCritters[0] = c.zudododed ? game::Critter::Zudododed : game::Critter::None;
+        QTrain& train = Train(30 + static_cast<int>(Manager().activeTrains.size()) * 5, MoveDirection::Left);
+        Step();
+        const QProjectileEnemy& projectile = *train.head();
+        EXPECT_NEAR(projectile.speed, 274.2857f * c.modifier, 1e-2f);
+        EXPECT_NEAR(VelocityX(projectile), -274.2857f * c.modifier, 1e-2f);
+    }
+    Profile().activeCritters[0] = game::Critter::None;
+}
+
+TEST_F(TrainTest, ATrainGoingRightStartsTenColumnsRightOfThePlayer) {
+    QTrain& train = Train(30, MoveDirection::Right);
+    Step();
+    const QProjectileEnemy& first = *train.head();
+    EXPECT_NEAR(first.transform().position().x, (5 + 10) * kBlock, 30.0f);
+    EXPECT_FLOAT_EQ(first.transform().localScale().x, 1.0f);
+    EXPECT_GT(VelocityX(first), 0.0f);
 }
 
 TEST_F(TrainTest, AHeadTooFarAheadIsDroppedAndATailTakesItsPlaceOnTheSameFrame) {

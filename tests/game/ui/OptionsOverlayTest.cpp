@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@ class OptionsTest : public TitleTest {
 protected:
     void OpenOptions() {
         OpenTitleAndWaitForIntro();
+        ASSERT_FALSE(OptionsShowing()) << "hidden once woken";
         ASSERT_TRUE(Tap("Options Button"));
         ASSERT_TRUE(OptionsShowing());
     }
@@ -35,7 +37,12 @@ protected:
     }
     static bool Guard() { return Options().allowedToClick; }
     static std::string MusicIcon() {
-        return Options().musicButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite();
+        return Options()
+            .musicButton->transform()
+            .GetChild(0)
+            ->gameObject()
+            .GetComponent<engine::Image>()
+            ->sprite();
     }
     static game::LanguageButton* LanguageNamed(const std::string& name) {
         for (const auto& button : Options().LanguageScreen->LanguageButtons) {
@@ -111,6 +118,27 @@ TEST_F(OptionsTest, TheBackgroundDimsAndTheOverlayHidesBeforeItsPanelHasLeft) {
     EXPECT_FALSE(OptionsShowing());
     EXPECT_GT(std::abs(Options().optionsOverlay->localPosition().x - W), 1.0f) << "hidden mid-slide";
     EXPECT_TRUE(Guard());
+}
+
+TEST_F(OptionsTest, TheSlidesAndTheClosingFadeRunOnEngineTimeAndTheDimmingOnRealTime) {
+    OpenTitleAndWaitForIntro();
+    engine::Time::SetTimeScale(0.5f);
+    ASSERT_TRUE(Tap("Options Button"));
+    StepRealSeconds(0.25f);
+    EXPECT_FLOAT_EQ(Options().bg->color().a, 0.5f);
+    // 0.04 s and a 0.5 s slide of engine time take twice as long here.
+    StepRealSeconds(0.6f);
+    EXPECT_FALSE(Guard());
+    StepRealSeconds(0.3f);
+    EXPECT_NEAR(PanelXs()[0], 0, 0.01f);
+    EXPECT_TRUE(Guard());
+
+    // 0.1 s and a 0.2 s fade of engine time.
+    Tap("Close Options Button");
+    StepRealSeconds(0.5f);
+    EXPECT_TRUE(OptionsShowing());
+    StepRealSeconds(0.15f);
+    EXPECT_FALSE(OptionsShowing());
 }
 
 TEST_F(OptionsTest, TheBackKeyStepsBackPanelByPanelAndThenCloses) {
@@ -194,7 +222,8 @@ TEST_F(OptionsTest, TheMuteButtonsShowTheStoredStateFromTheStart) {
     game::QAudioManager::MusicMuted = true;
     Step();
     EXPECT_EQ(MusicIcon(), "Options/MusicOff");
-    const auto* soundIcon = Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    const auto* soundIcon =
+        Options().sfxButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(soundIcon->sprite(), "Options/SoundOn");
 }
 
@@ -221,7 +250,7 @@ TEST_F(OptionsTest, AConfirmedResetErasesEverythingAndReloadsTheTitle) {
     EXPECT_EQ(game::PlayerManager::Instance().CoinCount, 0u);
     EXPECT_FALSE(engine::Store::Current().HasKey("SEEN_GDPR"));
     EXPECT_TRUE(LeavingFor("Title"));
-    StepRealSeconds(0.6f);
+    ExpectFadeToBlack(0.5f, true);
     EXPECT_TRUE(loop->InPool());
 }
 
@@ -243,7 +272,7 @@ TEST_F(OptionsTest, ASubmitDuringASlideStopsTheMusicButStaysAndALaterOneReloadsI
     ASSERT_TRUE(Tap("Submit Language"));
     EXPECT_TRUE(LeavingFor("Title"));
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "English") << "applied once the screen is black";
-    StepRealSeconds(0.6f);
+    ExpectFadeToBlack(0.5f, false);
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
 }
 
@@ -252,7 +281,7 @@ TEST_F(OptionsTest, CreditsLeaveEvenWhileAPanelSlides) {
     ASSERT_FALSE(Guard());
     Options().OnCredits();
     EXPECT_TRUE(LeavingFor("Credits"));
-    Step();
+    ExpectFadeToBlack(0.2f, true);
     EXPECT_EQ(Starts("button_forward"), 2);
 }
 
@@ -265,6 +294,16 @@ TEST_F(OptionsTest, RateUsAndNotificationsOnlySoundWithoutAStorePage) {
     Tap("Notifications Button");
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Starts("button_forward"), 4);
+}
+
+TEST_F(OptionsTest, RateUsOpensTheStorePageWhenTheBuildHasOne) {
+    OpenOptions();
+    Options().storePageURL = "https://example.org/app";
+    Tap("Rate Button");
+    EXPECT_TRUE(opened.empty()) << "refused while the panel slides in";
+    StepRealSeconds(SlideTime);
+    Tap("Rate Button");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/app"});
 }
 
 } // namespace

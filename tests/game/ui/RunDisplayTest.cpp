@@ -4,16 +4,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
+#include "game/content/scenes/InterfaceLayouts.h"
 #include "game/content/scenes/RunDisplayLayout.h"
 #include "game/framework/KXTime.h"
 #include "game/player/QPlayer.h"
 #include "game/progression/PlayerManager.h"
 #include "game/ui/QCoinUI.h"
+#include "game/ui/QGoalCanvas.h"
 #include "game/ui/QKeyUI.h"
 #include "game/ui/QMissionUI.h"
+#include "game/ui/QOverlayManager.h"
+#include "game/ui/QPauseOverlay.h"
 #include "game/ui/QScoreUI.h"
 #include "game/ui/QStarUI.h"
 #include "game/ui/QTutorialManager.h"
+#include "tests/game/ui/GoalsFixture.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 #include <optional>
@@ -128,6 +133,29 @@ TEST_F(RunDisplayTest, WithoutATutorialInTheSceneBannersStillRun) {
     EXPECT_EQ(Stars(), "1");
 }
 
+// A pop over a running pop starts afresh, so the counter never stays enlarged; the figure may go below 0.
+TEST_F(RunDisplayTest, TheStarCounterShowsTheCountLessTheQueuedBanners) {
+    Build();
+    auto& counter = Find<game::QStarUI>();
+    const engine::Transform& popped = *counter.tm->transform().parent();
+    struct Case {
+        std::uint32_t stars;
+        int queued;
+        const char* shown;
+    };
+    for (const Case& c : {Case{5, 2, "3"}, Case{0, 1, "-1"}, Case{7, 0, "7"}}) {
+        SCOPED_TRACE(c.shown);
+        PlayerManager::Instance().StarCount = c.stars;
+        counter.UpdateStarUI(c.queued);
+        StepRealSeconds(0.1f);
+        EXPECT_GT(popped.localScale().x, 1.1f);
+        counter.UpdateStarUI(c.queued);
+        StepRealSeconds(0.4f);
+        EXPECT_EQ(Stars(), c.shown);
+        EXPECT_FLOAT_EQ(popped.localScale().x, 1);
+    }
+}
+
 TEST_F(RunDisplayTest, TheWalletSignShowsAtTheCapAtOnceAndTheStrongboxLiftsIt) {
     PlayerManager::Instance().CoinCount = 499;
     Build();
@@ -203,6 +231,44 @@ TEST_F(RunDisplayTest, TheKeyGrowsInWhenTakenAndShrinksAwayWhenUsed) {
     StepRealSeconds(0.1f);
     EXPECT_FLOAT_EQ(key.transform().localScale().x, 1);
     EXPECT_FLOAT_EQ(key.color().a, 0) << "hidden, ready for the next key";
+}
+
+// The texts of a screen, by name, whose box runs past the edge of the screen's canvas.
+std::vector<std::string> TextsOffTheCanvas(const engine::Component& screen) {
+    const auto* canvas = screen.GetComponentInParent<engine::Canvas>();
+    const auto edge = engine::EnsureRectTransform(canvas->rootCanvas().gameObject()).GetWorldCorners();
+    constexpr float Slack = 0.5f;
+    std::vector<std::string> off;
+    for (const engine::Text* text : canvas->rootCanvas().GetComponentsInChildren<engine::Text>(true)) {
+        for (const engine::Vector3& corner : text->rectTransform().GetWorldCorners()) {
+            if (corner.x < edge[0].x - Slack || corner.x > edge[2].x + Slack || corner.y < edge[0].y - Slack ||
+                corner.y > edge[2].y + Slack) {
+                off.push_back(text->gameObject().name());
+                break;
+            }
+        }
+    }
+    return off;
+}
+
+// Every text of the run's screens, the goal rows and the all-complete texts among them, stays on the screen.
+TEST_F(RunDisplayTest, TheRunsScreensKeepEveryTextOnTheScreen) {
+    game::content::LoadTerms();
+    ScriptProfile(true, ThreeGoals(), {0, 1, 2}, 1);
+    PlayerManager::ShowMissions = true;
+    BuildScene("Run", [](engine::Scene&) {
+        game::content::MakeRunDisplay();
+        game::content::MakeGoalsPanel();
+        game::content::MakeOverlayManager().overlays.push_back(&game::content::MakePauseScreen());
+    });
+    StepRealSeconds(1.7f); // the goal rows are in
+    ASSERT_TRUE(game::QGoalCanvas::Instance);
+    ASSERT_TRUE(game::QPauseOverlay::Instance);
+    game::QPauseOverlay::Instance->Pause();
+    StepRealSeconds(0.3f);
+    EXPECT_EQ(TextsOffTheCanvas(Find<game::QCoinUI>()), std::vector<std::string>{});
+    EXPECT_EQ(TextsOffTheCanvas(*game::QGoalCanvas::Instance), std::vector<std::string>{});
+    EXPECT_EQ(TextsOffTheCanvas(*game::QPauseOverlay::Instance), std::vector<std::string>{});
 }
 
 } // namespace

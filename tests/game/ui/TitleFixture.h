@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
 #include "game/content/scenes/SceneBuilders.h"
+#include "game/feedback/QScreenFade.h"
 #include "game/framework/QEmptySceneGarbageCollector.h"
 #include "game/ui/QGenericConfirmOverlay.h"
 #include "game/ui/QOptionsAndSettingsOverlay.h"
@@ -61,7 +63,18 @@ protected:
     }
     static std::string PopupHeader() { return game::QGenericConfirmOverlay::Instance->header->text(); }
     static bool LeavingFor(const std::string& scene) {
-        return game::QEmptySceneGarbageCollector::loading && game::QEmptySceneGarbageCollector::nextScene == scene;
+        return game::QEmptySceneGarbageCollector::loading &&
+               game::QEmptySceneGarbageCollector::nextScene == scene;
+    }
+    // Called as a scene change starts: the screen goes black over that much real time, the loading text
+    // coming up after it when asked.
+    void ExpectFadeToBlack(float seconds, bool loadingText) {
+        StepRealSeconds(seconds / 2);
+        const game::QScreenFade* fade = game::QScreenFade::Instance.Get();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_NEAR(fade->backing->color().a, 0.5f, 0.15f) << "half way";
+        StepRealSeconds(seconds / 2 + 0.1f);
+        EXPECT_EQ(fade->loadingText->color().a > 0.2f, loadingText) << "the loading text";
     }
     // The popup has come in and takes taps.
     void WaitForPopup() { StepRealSeconds(0.25f); }

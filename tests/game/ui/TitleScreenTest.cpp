@@ -1,9 +1,10 @@
+#include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
-#include "game/services/JQPopupAgreementManager.h"
 #include "engine/render/Animator.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/PlayerManager.h"
+#include "game/services/JQPopupAgreementManager.h"
 #include "tests/game/ui/TitleFixture.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ std::string Playing(const engine::Ref<SkeletonAnimation>& skeleton) {
 }
 
 std::array<engine::Ref<SkeletonAnimation>, 6> Characters(const QTitleUI& title) {
-    return {title.pipwickAnim, title.hostAnim, title.refAnim, title.dashelAnim, title.vornAnim, title.joryAnim};
+    return {title.pipwickAnim, title.hostAnim, title.refAnim,
+            title.dashelAnim,  title.vornAnim, title.joryAnim};
 }
 
 struct RatioCase {
@@ -44,8 +46,8 @@ TEST_P(TitleRatioTest, OnlyAWideScreenMakesTheLogoLarger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleRatioTest,
-                         testing::Values(RatioCase{1440, 1920, 1.1f}, // 4:3, height / width 1.33
-                                         RatioCase{1080, 1920, 1.0f}, // 16:9 in portrait, 1.78
+                         testing::Values(RatioCase{1440, 1920, 1.1f},   // 4:3, height / width 1.33
+                                         RatioCase{1080, 1920, 1.0f},   // 16:9 in portrait, 1.78
                                          RatioCase{1080, 1458, 1.0f})); // 1.35 is not wide
 
 TEST_F(TitleTest, TheIntroPlaysOnceBeforeTheLoopTakesOverOnTheAudioClock) {
@@ -117,6 +119,23 @@ TEST_F(TitleTest, TheIntroBringsInTheLogoThenTheCharactersThenTheButtons) {
     EXPECT_FLOAT_EQ(title.ppButtonRT->anchoredPosition().y, linksY);
 }
 
+TEST_F(TitleTest, TheFadeAndTheLogosHoldRunOnRealTimeAndTheButtonsOnEngineTime) {
+    engine::Time::SetTimeScale(0.5f);
+    OpenTitle();
+    QTitleUI& title = Title();
+    const float hidden = -title.settingsButtonRT->rect().width;
+    StepRealSeconds(QTitleUI::fadeInTime + 0.1f);
+    EXPECT_EQ(Alpha(title.logoAnim), 1.0f);
+    StepRealSeconds(2.0f);
+    EXPECT_EQ(Alpha(title.pipwickAnim), 1.0f);
+
+    // The options button waits 0.5 s and moves for 0.3 s, both of engine time: twice as long here.
+    StepRealSeconds(0.9f);
+    EXPECT_FLOAT_EQ(title.settingsButtonRT->anchoredPosition().x, hidden);
+    StepRealSeconds(0.8f);
+    EXPECT_FLOAT_EQ(title.settingsButtonRT->anchoredPosition().x, 1.0f);
+}
+
 struct PlayCase {
     bool finishedTutorial;
     const char* scene;
@@ -138,15 +157,15 @@ TEST_P(TitlePlayTest, PlayDuringTheSlideInLeavesOnceWithTheMusicFadingOut) {
     ASSERT_TRUE(Tap("Play Button"));
     EXPECT_TRUE(LeavingFor(GetParam().scene));
     EXPECT_EQ(Starts("button_forward"), 1);
+    ExpectFadeToBlack(0.2f, true);
+    EXPECT_FLOAT_EQ(Title().moreButtonRT->anchoredPosition().x, 0.0f) << "started tweens run to their end";
+    EXPECT_FALSE(intro->InPool()) << "still fading out";
+
     game::QEmptySceneGarbageCollector::loading = false;
     Title().Continue();
     EXPECT_FALSE(game::QEmptySceneGarbageCollector::loading) << "a second press is ignored";
     EXPECT_EQ(Starts("button_forward"), 1);
-
-    StepRealSeconds(0.15f);
-    EXPECT_FLOAT_EQ(Title().moreButtonRT->anchoredPosition().x, 0.0f) << "started tweens run to their end";
-    EXPECT_TRUE(intro->Source()->isPlaying() || loop->Source()->isPlaying() || intro->InPool());
-    StepRealSeconds(0.45f);
+    StepRealSeconds(0.3f);
     EXPECT_TRUE(intro->InPool());
     EXPECT_TRUE(loop->InPool());
 }
@@ -158,7 +177,8 @@ TEST_F(TitleTest, PlayDuringTheLogosHoldStopsTheIntroWhereItIsAndTheLoopNeverSou
     OpenTitle();
     StepRealSeconds(QTitleUI::fadeInTime + 0.5f);
     const auto& starts = device().starts();
-    const auto loop = std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "titleLoop"; });
+    const auto loop =
+        std::find_if(starts.begin(), starts.end(), [](const auto& s) { return s.clip == "titleLoop"; });
     ASSERT_NE(loop, starts.end());
     const engine::VoiceId loopVoice = loop->voice;
     const double loopAt = loop->dspTime;
@@ -223,7 +243,8 @@ TEST_F(TitleTest, UnderTheOptionsTheTitleLeavesTheBackKeyToThemAndStaysArmed) {
 }
 
 TEST_F(TitleTest, WithoutAnOptionsOverlayTheOptionsButtonOnlyLogs) {
-    LoadScene("Bare Title", [](engine::Scene&) { engine::GameObject::Create("Title").AddComponent<QTitleUI>(); });
+    LoadScene("Bare Title",
+              [](engine::Scene&) { engine::GameObject::Create("Title").AddComponent<QTitleUI>(); });
     Step();
     ASSERT_FALSE(game::QOptionsAndSettingsOverlay::Instance);
     Title().Options();
@@ -273,8 +294,12 @@ TEST_P(MoreGamesTest, ConfirmingOpensTheTranslatedAddressAndNothingElse) {
     WaitForPopup();
     Tap("Confirm");
     EXPECT_EQ(opened, GetParam().opened);
-    const bool logged = log.Contains(engine::LogLevel::Warning, "holds no address");
-    EXPECT_EQ(logged, GetParam().opened.empty());
+    const auto& entries = log.sink().Entries();
+    const auto aboutTheTerm = std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.message.find(QTitleUI::moreGamesURLTerm) != std::string::npos;
+    });
+    EXPECT_EQ(aboutTheTerm, GetParam().opened.empty() ? 1 : 0);
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "holds no address"), GetParam().opened.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,12 +5,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/i18n/Localization.h"
+#include "game/content/Content.h"
 #include "game/content/scenes/TutorialLayout.h"
 #include "game/framework/KXTime.h"
 #include "game/framework/QDebugManager.h"
 #include "game/player/PlayerScene.h"
 #include "game/progression/ProfileFixture.h"
 #include "game/ui/QTutorialManager.h"
+#include "game/ui/TutorialFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +25,10 @@ namespace {
 
 using game::QTutorialManager;
 using game::PlayerManager;
+using tutorial_test::ClimbTo;
+using tutorial_test::ResetTutorialStatics;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void ResetTutorialStatics() {
-    QTutorialManager::HasReachedTutorialCheckpoint1 = false;
-    QTutorialManager::HasReachedTutorialCheckpoint2 = false;
-    QTutorialManager::HasReachedTutorialCheckpoint3 = false;
-    QTutorialManager::FreezeAll = false;
-    QTutorialManager::FreezeAllButSlide = false;
-    QTutorialManager::FreezeAllButSlam = false;
-}
-
-// The climbed height of the first run, as the world reports a new row: height h is row h − 1.
-void ClimbTo(std::uint32_t rows) {
-    PlayerManager::SetHeight(rows + 1);
-}
 
 // What the tutorial shows, read from its scene objects.
 struct Look {
@@ -249,9 +240,9 @@ TEST_F(FirstRunTest, WithoutAPlayerTheLastMessageStaysThreeSeconds) {
     EXPECT_EQ(look.Term(), "Tutorial/tutorialText7");
     For(2.9f);
     EXPECT_TRUE(look.Host());
-    For(0.5f);
-    EXPECT_TRUE(look.Host()) << "out after 3 s, hidden 0.7 s later";
-    For(0.35f);
+    For(0.3f);
+    EXPECT_TRUE(look.Host()) << "out after 3 s, hidden 0.4 s later";
+    For(0.2f);
     EXPECT_FALSE(look.Host());
     EXPECT_FALSE(look.Bubble());
     EXPECT_EQ(PlayerManager::OnTutorialHeightChange.RemoveAll(tutorial), 0u) << "the height handler is gone";
@@ -323,6 +314,27 @@ TEST_F(LessonsUnitTest, WithoutAGameManagerTheSlamLessonStartsAtOnce) {
     EXPECT_TRUE(QTutorialManager::FreezeAll);
     EXPECT_FALSE(game::KXTime::IsPaused()) << "the slam lesson never stops the game";
     EXPECT_EQ(look.Term(), "Tutorial/tutorialButtslam1");
+}
+
+TEST_F(LessonsUnitTest, EveryMessageHasItsEnglishTextAndTheBubbleShowsIt) {
+    game::content::LoadTerms();
+    std::vector<std::string> terms;
+    for (int i = 1; i <= 7; ++i) {
+        terms.push_back("Tutorial/tutorialText" + std::to_string(i));
+    }
+    for (const auto& [lesson, count] : {std::pair<std::string, int>{"Mission", 4}, {"Slide", 2},
+                                        {"CritterCaught", 4}, {"Buttslam", 5}}) {
+        for (int i = 1; i <= count; ++i) {
+            terms.push_back("Tutorial/tutorial" + lesson + std::to_string(i));
+        }
+    }
+    for (const std::string& term : terms) {
+        const auto text = engine::Localization::TryTranslate(term);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << term;
+    }
+    tutorial->ShowSlideProjectileTutorial();
+    EXPECT_EQ(tutorial->bubbleText->text(), *engine::Localization::TryTranslate("Tutorial/tutorialSlide1"));
+    engine::Localization::Reset();
 }
 
 struct EntryPoint {
@@ -526,11 +538,10 @@ TEST_F(TutorialPlayerTest, ThePortalDuringTheLastMessageEndsTheSequenceAtOnce) {
     ASSERT_EQ(look.Term(), "Tutorial/tutorialText7");
     ASSERT_TRUE(look.Host());
     player->TransitioningToNewEnv = true; // stepping into the portal
-    For(0.1f);
-    EXPECT_TRUE(look.Host()) << "sliding away";
-    For(0.3f);
-    EXPECT_FALSE(look.Host()) << "hidden as the slide ends, with no wait after it";
+    Step(2);
+    EXPECT_FALSE(look.Host()) << "hidden at once, with no wait for its slide";
     EXPECT_FALSE(look.Bubble());
+    EXPECT_EQ(PlayerManager::OnTutorialHeightChange.RemoveAll(tutorial), 0u) << "the sequence has ended";
     player->TransitioningToNewEnv = false;
 }
 
@@ -598,6 +609,45 @@ TEST_F(TutorialPlayerTest, ASlamLessonWaitingForTheCreepHoldsUpNoOtherLesson) {
     EXPECT_TRUE(Profile().HasSeenCritterTutorial);
     EXPECT_EQ(look.Term(), "Tutorial/tutorialButtslam1") << "the talk leaves the creep running, so the slam lesson follows";
     EXPECT_TRUE(QTutorialManager::FreezeAll);
+}
+
+TEST_F(TutorialPlayerTest, ATalkAskedForDuringTheSlamLessonWaitsForTheSlamAndTheLocksNeverMix) {
+    BuildWithTutorial(false);
+    tutorial->ShowButtSlamTutorial();
+    PlayerManager::SetHeight(5); // the creep starts
+    For(3.6f);
+    ASSERT_EQ(look.Term(), "Tutorial/tutorialButtslam2");
+    tutorial->ShowCritterTutorial(); // the slam brings a catch, say
+    const auto mixed = [] { return QTutorialManager::FreezeAll && QTutorialManager::FreezeAllButSlam; };
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        ASSERT_FALSE(mixed()) << "frame " << frame;
+    }
+    EXPECT_EQ(look.Term(), "Tutorial/tutorialButtslam2") << "the talk waits";
+    EXPECT_FALSE(game::KXTime::IsPaused());
+
+    std::vector<std::string> terms{look.Term()};
+    player->ButtSlam();
+    for (int frame = 0; frame < 60 * 12 && !Profile().HasSeenCritterTutorial; ++frame) {
+        Step();
+        ASSERT_FALSE(mixed()) << "frame " << frame;
+        if (look.Term() != "-" && (terms.empty() || terms.back() != look.Term())) {
+            terms.push_back(look.Term());
+        }
+        if (look.Term() == "Tutorial/tutorialCritterCaught1") {
+            break;
+        }
+    }
+    EXPECT_EQ(terms, (std::vector<std::string>{"Tutorial/tutorialButtslam2", "Tutorial/tutorialButtslam3",
+                                               "Tutorial/tutorialButtslam4", "Tutorial/tutorialButtslam5",
+                                               "Tutorial/tutorialCritterCaught1"}));
+    EXPECT_TRUE(Profile().HasSeenGrumpyBottomTutorial);
+    EXPECT_TRUE(QTutorialManager::FreezeAll);
+    EXPECT_TRUE(game::KXTime::IsPaused()) << "the talk holds the game once the slam lesson is over";
+    For(13.0f);
+    EXPECT_TRUE(Profile().HasSeenCritterTutorial);
+    EXPECT_FALSE(QTutorialManager::FreezeAll || QTutorialManager::FreezeAllButSlam);
+    EXPECT_TRUE(manager->DoCreep());
 }
 
 } // namespace

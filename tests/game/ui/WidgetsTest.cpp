@@ -10,6 +10,7 @@
 #include "game/ui/ForceAlignText.h"
 #include "game/ui/QButtonPointerHandler.h"
 #include "game/ui/QKXSlider.h"
+#include "game/ui/QNonDrawingGraphic.h"
 #include "game/ui/QShiftButtonIconWithPress.h"
 #include "game/ui/TextLink.h"
 #include "game/ui/TextSizer.h"
@@ -300,6 +301,19 @@ TEST_F(WidgetPointerTest, APressedButtonShowsItsPressedIconUntilTheFingerLifts) 
     EXPECT_TRUE(up.activeSelf());
     EXPECT_FALSE(down.activeSelf());
     EXPECT_EQ(journal, (support::Journal{"down 150", "exit", "up"}));
+}
+
+TEST_F(WidgetPointerTest, AnInvisibleTargetDrawsNothingAndStillTakesTheTouchesInItsRectangle) {
+    engine::RectTransform& area = Place("Area", {0, 0}, {400, 400});
+    auto& target = area.gameObject().AddComponent<game::QNonDrawingGraphic>();
+    auto& relay = area.gameObject().AddComponent<game::QButtonPointerHandler>();
+    relay.pointerDown.AddListener([&](engine::PointerEventData&) { journal.push_back("down"); });
+    EXPECT_FALSE(target.DrawsGeometry());
+    Pointer(engine::PointerPhase::Began, {390, 390});
+    Pointer(engine::PointerPhase::Ended, {390, 390});
+    Pointer(engine::PointerPhase::Began, {410, 200});
+    Pointer(engine::PointerPhase::Ended, {410, 200});
+    EXPECT_EQ(journal, support::Journal{"down"});
 }
 
 TEST_F(WidgetPointerTest, ATextLinkRaisesTheLinkUnderTheFingerSeenThroughThePressCamera) {
