@@ -117,6 +117,12 @@ public:
     // The first three steps of FinishAction alone.
     void MoveToNextBlock();
     void getAnimTimeScale(float total, float& start, float& middle, int fallHeight);
+    // Plays the jump's start clip and queues its middle one at the scales that fit the duration, each times
+    // speed; the time of the end clip at its own scale.
+    float PlayJumpClips(float duration, int fallHeight, bool doAttack, float speed);
+    // The hop's height: up TweenJumpHeight above landingY over upShare of the duration, then down onto it,
+    // as one tween of the body so that completing it lands the body.
+    void TweenHopHeight(float landingY, float duration, float upShare, float speed);
     // The summed length of the clips over the time: the scale that makes them fill it.
     float GetEqualAnimTimeScale(std::initializer_list<std::string_view> clipNames, float total) const;
 

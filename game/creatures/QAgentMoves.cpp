@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Shortcuts.h"
 #include "game/creatures/AgentAction.h"
 #include "game/creatures/AgentBehavior.h"
@@ -138,23 +139,8 @@ void QAgent::Fall(float& total, float& jumpEnd, bool doAttack) {
     const float speed = GetSpeedModifier();
     const float t = drop < 2 ? base : base + static_cast<float>(drop) * FallDurationPerBlock();
 
-    std::string_view startClip;
-    std::string_view middleClip;
-    std::string_view endClip;
-    GetJumpAnimationClips(startClip, middleClip, endClip, doAttack);
-    float s = 0.0f;
-    float m = 0.0f;
-    float e = 0.0f;
-    getAnimTimeScale(t, s, m, e, drop);
-    if (!Follower()) {
-        s *= speed;
-        m *= speed;
-        e *= speed;
-    }
-    jumpEnd = SafeRatio(ClipLength(endClip), e);
+    jumpEnd = PlayJumpClips(t, drop, doAttack, Follower() ? 1.0f : speed);
     total = Follower() ? t - jumpEnd : t;
-    SetClip(startClip, false, s);
-    QueueClip(middleClip, false, m);
 
     if (playFallSound() && PlayerAlive()) {
         if (QZubAudioManager* audio = QZubAudioManager::Instance.Get()) {
@@ -189,6 +175,31 @@ void QAgent::GetJumpAnimationClips(std::string_view& start, std::string_view& mi
     start = JumpStartClip;
     middle = JumpMiddleClip;
     end = JumpEndClip;
+}
+
+void QAgent::TweenHopHeight(float landingY, float duration, float upShare, float speed) {
+    engine::Transform& body = transform();
+    engine::tween::Sequence::Create()
+        .Append(engine::tween::DOMoveY(body, landingY + TweenJumpHeight(), upShare * duration)
+                    .SetEase(engine::tween::Ease::OutQuad))
+        .Append(engine::tween::DOMoveY(body, landingY, (1.0f - upShare) * duration)
+                    .SetEase(engine::tween::Ease::InQuad))
+        .SetTimeScale(speed)
+        .SetTarget(body);
+}
+
+float QAgent::PlayJumpClips(float duration, int fallHeight, bool doAttack, float speed) {
+    std::string_view startClip;
+    std::string_view middleClip;
+    std::string_view endClip;
+    GetJumpAnimationClips(startClip, middleClip, endClip, doAttack);
+    float s = 0.0f;
+    float m = 0.0f;
+    float e = 0.0f;
+    getAnimTimeScale(duration, s, m, e, fallHeight);
+    SetClip(startClip, false, s * speed);
+    QueueClip(middleClip, false, m * speed);
+    return SafeRatio(ClipLength(endClip), e * speed);
 }
 
 void QAgent::getAnimTimeScale(float total, float& start, float& middle, float& end, int fallHeight) {

@@ -167,23 +167,8 @@ void QCritter::hop(float& total, float& jumpEnd, bool) {
         }
     }
 
-    std::string_view startClip;
-    std::string_view middleClip;
-    std::string_view endClip;
-    GetJumpAnimationClips(startClip, middleClip, endClip, false);
-    float s = 0.0f;
-    float m = 0.0f;
-    float e = 0.0f;
-    getAnimTimeScale(a, s, m, e, 0);
-    if (!follower) {
-        s *= speed;
-        m *= speed;
-        e *= speed;
-    }
-    jumpEnd = SafeRatio(ClipLength(endClip), e);
+    jumpEnd = PlayJumpClips(a, 0, false, follower ? 1.0f : speed);
     total = a - jumpEnd;
-    SetClip(startClip, false, s);
-    QueueClip(middleClip, false, m);
 
     engine::Transform& body = transform();
     if (correcting) {
@@ -202,16 +187,7 @@ void QCritter::hop(float& total, float& jumpEnd, bool) {
         .SetDelay(0.1f * total)
         .SetEase(Ease::InQuad)
         .SetTimeScale(speed);
-    const engine::Ref<engine::Transform> bodyRef(body);
-    const float down = (1.0f - Tuning::JumpUpTweenRatio) * total;
-    engine::tween::DOMoveY(body, landing.y + TweenJumpHeight(), Tuning::JumpUpTweenRatio * total)
-        .SetEase(Ease::OutQuad)
-        .SetTimeScale(speed)
-        .OnComplete([bodyRef, landing, down, speed] {
-            if (engine::Transform* t = bodyRef.Get()) {
-                engine::tween::DOMoveY(*t, landing.y, down).SetEase(Ease::InQuad).SetTimeScale(speed);
-            }
-        });
+    TweenHopHeight(landing.y, total, Tuning::JumpUpTweenRatio, speed);
 }
 
 engine::Vector3 QCritter::GetFollowerOffset() const {

@@ -240,21 +240,8 @@ void QGroundEnemy::hop(float& total, float& jumpEnd, bool doAttack) {
     const int dy = std::abs(NextBlock.Y() - CurrentBlock.Y());
     const float duration = base + static_cast<float>(dy) * JumpDurationPerBlock();
 
-    std::string_view startClip;
-    std::string_view middleClip;
-    std::string_view endClip;
-    GetJumpAnimationClips(startClip, middleClip, endClip, doAttack);
-    float s = 0.0f;
-    float m = 0.0f;
-    float e = 0.0f;
-    getAnimTimeScale(duration, s, m, e, 0);
-    s *= speed;
-    m *= speed;
-    e *= speed;
-    jumpEnd = SafeRatio(ClipLength(endClip), e);
+    jumpEnd = PlayJumpClips(duration, 0, doAttack, speed);
     total = duration;
-    SetClip(startClip, false, s);
-    QueueClip(middleClip, false, m);
 
     const QPlayer* player = QPlayer::Instance.Get();
     if (player != nullptr && player->Alive && !alertHop) {
@@ -272,16 +259,7 @@ void QGroundEnemy::hop(float& total, float& jumpEnd, bool doAttack) {
         .SetDelay(xDelay)
         .SetEase(Ease::Linear)
         .SetTimeScale(speed);
-    const engine::Ref<engine::Transform> bodyRef(body);
-    const float down = duration * (1.0f - Tuning::JumpUpTweenRatio);
-    engine::tween::DOMoveY(body, landing.y + TweenJumpHeight(), duration * Tuning::JumpUpTweenRatio)
-        .SetEase(Ease::OutQuad)
-        .SetTimeScale(speed)
-        .OnComplete([bodyRef, landing, down, speed] {
-            if (engine::Transform* t = bodyRef.Get()) {
-                engine::tween::DOMoveY(*t, landing.y, down).SetEase(Ease::InQuad).SetTimeScale(speed);
-            }
-        });
+    TweenHopHeight(landing.y, duration, Tuning::JumpUpTweenRatio, speed);
 }
 
 void QGroundEnemy::Turn(float& total) {

@@ -3,6 +3,7 @@
 #include "game/progression/PlayerManager.h"
 #include "tests/game/creatures/CritterFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,6 +125,89 @@ TEST_F(CritterTest, TheHopTakesItsBaseTimeAndForAWildCritterASignedShareForEvery
     }
 }
 
+// Where the body went during one hop, frame by frame.
+struct HopPath {
+    float firstSideways = -1.0f; // when x first left its start
+    float peak = 0.0f;           // the highest y above the start
+    float landed = -1.0f;        // when the body came to rest at the landing
+};
+
+TEST_F(CritterTimingTest, AWildHopLeavesSidewaysLateAndPeaksHighAFollowerAndACorrectionArc) {
+    struct Case {
+        const char* name;
+        bool follower;
+        bool correcting;
+        float landingX; // from the critter's block
+        float sideways, peak, landed;
+    };
+    // A calm wild step of 0.4 s at 0.8: its end clip takes 1 / 7 s, the rest (0.2571 s) runs at 0.8, x from
+    // a tenth of it on. A correction (0.3 s) hops a third as high back onto its own block; a follower's arc
+    // fills its 0.3 s and lands at its offset.
+    const float wild = (0.4f - 1.0f / 7.0f) / 0.8f;
+    const float correction = (0.3f - 0.1f / (0.35f / 0.3f * 0.8f)) / 0.8f;
+    const Case cases[] = {
+        {"wild", false, false, 192.0f, 0.1f * wild, 80.0f, wild},
+        {"correction", false, true, 0.0f, 0.0f, 80.0f / 3.0f, correction},
+        {"follower", true, false, 192.0f - 25.0f, 0.0f, 80.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::QCritter& critter = c.follower ? Follower(3, 0) : Wild(3);
+        Step(); // the manager starts a wild critter's loop once a player exists; stop it and stand still
+        critter.StopFollowerRoutines();
+        const engine::Vector3 home = game::World::WorldPosition(3, 0);
+        if (c.correcting) {
+            critter.Behavior = std::make_shared<game::CorrectPositionBehavior>(critter);
+            critter.transform().SetPosition(home + engine::Vector3{40.0f, 0.0f, 0.0f});
+        } else if (!c.follower) {
+            critter.Behavior = std::make_shared<game::MoveBehavior>(critter);
+        }
+        critter.NextBlock = world->GetBlock(c.correcting ? 3 : 4, 0);
+        const engine::Vector3 start = critter.transform().position();
+        critter.CurrentlyMoving = true; // as the move action does, so that no position check steps in
+        float total = 0.0f;
+        float jumpEnd = 0.0f;
+        critter.hop(total, jumpEnd, false);
+        HopPath path;
+        for (int frame = 1; frame * agent_test::kFrame <= 0.6f; ++frame) {
+            Step();
+            const float at = static_cast<float>(frame) * agent_test::kFrame;
+            const engine::Vector3 now = critter.transform().position();
+            if (path.firstSideways < 0.0f && std::abs(now.x - start.x) > 1e-3f) {
+                path.firstSideways = at - agent_test::kFrame; // it left during the frame before
+            }
+            path.peak = std::max(path.peak, now.y - start.y);
+            const bool atRest = std::abs(now.x - (home.x + c.landingX)) < 1e-2f && std::abs(now.y - home.y) < 1e-2f;
+            if (path.landed < 0.0f && atRest) {
+                path.landed = at;
+            } else if (!atRest) {
+                path.landed = -1.0f;
+            }
+        }
+        EXPECT_NEAR(path.firstSideways, c.sideways, kOneFrame);
+        EXPECT_NEAR(path.peak, c.peak, 0.5f);
+        EXPECT_NEAR(path.landed, c.landed, kOneFrame);
+        engine::Destroy(critter.gameObject());
+        Step();
+    }
+
+    // A hop completed in mid-air (a block falling away, a correction) lands the body at once for good.
+    game::QCritter& critter = Wild(3);
+    Step();
+    critter.StopFollowerRoutines();
+    critter.Behavior = std::make_shared<game::MoveBehavior>(critter);
+    critter.NextBlock = world->GetBlock(4, 0);
+    critter.CurrentlyMoving = true;
+    float total = 0.0f;
+    float jumpEnd = 0.0f;
+    critter.hop(total, jumpEnd, false);
+    StepSeconds(0.1f);
+    engine::tween::CompleteTweensOf(critter.transform());
+    Step(4);
+    EXPECT_NEAR(critter.transform().position().x, game::World::WorldPosition(4, 0).x, kTolerance);
+    EXPECT_NEAR(critter.transform().position().y, game::World::WorldPosition(4, 0).y, kTolerance);
+}
+
 TEST_F(CritterTimingTest, FollowersStandBehindByTheirSlotShadedAndLayeredAndRepeatAStepLaterForEach) {
     struct Case {
         int slot;
@@ -209,6 +293,19 @@ TEST_F(CritterTest, TheCrittersScaleKeepsTheSignOfItsFacing) {
     }
 }
 
+TEST_F(CritterTest, AWildCritterTrailsItsEffectAndAFollowerNone) {
+    for (const bool follower : {false, true}) {
+        SCOPED_TRACE(follower);
+        const int idle = effects->CritterTrailPool()->Count();
+        game::QCritter& critter = follower ? Follower(5, 0) : Wild(5);
+        critter.StopMovingRoutine();
+        Step(); // the trail comes when the critter starts
+        EXPECT_EQ(effects->CritterTrailPool()->Count(), follower ? idle : idle - 1);
+        engine::Destroy(critter.gameObject());
+        Step();
+    }
+}
+
 TEST_F(CritterTimingTest, AFollowerStoppedMidReplayRepeatsTheNextStep) {
     game::QCritter& follower = Follower(3, 0);
     PlayerSteps(4, 0);
@@ -269,8 +366,11 @@ TEST_F(CritterTimingTest, TheFlashGoesBackToItsPoolWhenItsClipEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.small);
         const int idle = IdleFlashes();
-        critters->CritterFlash(follower, c.small);
+        engine::GameObject* flash = critters->CritterFlash(follower, c.small);
         ASSERT_EQ(IdleFlashes(), idle - 1);
+        ASSERT_NE(flash, nullptr);
+        EXPECT_NEAR(flash->transform().localScale().x, c.scale, kTolerance);
+        EXPECT_NEAR(flash->transform().localScale().y, c.scale, kTolerance);
         EXPECT_NEAR(Until([&] { return IdleFlashes() == idle; }), c.back, kOneFrame);
     }
 }

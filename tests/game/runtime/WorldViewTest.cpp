@@ -2,6 +2,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/content/CreatureContent.h"
+#include "game/creatures/QCritter.h"
+#include "game/creatures/QCritterManager.h"
 #include "game/runtime/QElevatorAnimations.h"
 #include "game/runtime/QBrittleBlock.h"
 #include "game/runtime/QHazardBlock.h"
@@ -138,6 +141,21 @@ TEST_F(WorldViewTest, ACritterSpawnCellSpawnsOnceAcrossLeavingAndReentering) {
     view->BuildBlocks(5, 5, false);
     EXPECT_NE(BlockAt(5, 5), nullptr);
     EXPECT_EQ(Cell(5, 5).Item(), BlockItem::None);
+}
+
+TEST_F(WorldViewTest, ACritterSpawnCellMakesOneWildCritterOnItsCell) {
+    auto& critters = engine::GameObject::Create("Critters").AddComponent<game::QCritterManager>();
+    critters.critterTemplates = game::content::CritterTemplates();
+    Solid(5, 5);
+    Cell(5, 5).SetItem(BlockItem::CritterSpawn);
+    MakeWorld(5, 5);
+    view->BuildBlocks(5, 40, false);
+    view->BuildBlocks(5, 5, false);
+    ASSERT_EQ(critters.critters.size(), 1u);
+    const game::QCritter& critter = *critters.critters.front();
+    EXPECT_EQ(critter.X(), 5);
+    EXPECT_EQ(critter.Y(), 5);
+    EXPECT_FALSE(critter.Follower());
 }
 
 TEST_F(WorldViewTest, ACoinInTheAirHasAHiddenBlockAndItsCoin) {

@@ -273,14 +273,38 @@ TEST_F(CreditsTest, TheRollWaitsOneAndAHalfSecondsOfRealTimeWhileTheScreenFadesI
     engine::Time::SetTimeScale(0); // real time, whatever the engine's clock does
     BuildRoll("a_h1\nb", true);
     ASSERT_TRUE(game::QScreenFade::Instance);
-    EXPECT_TRUE(game::QScreenFade::Instance->BlocksInput());
-    StepRealSeconds(1.4f);
-    EXPECT_FALSE(roll->AllowScrolling());
-    EXPECT_TRUE(Items().empty());
-    EXPECT_FALSE(game::QScreenFade::Instance->BlocksInput());
-    StepRealSeconds(0.2f);
-    EXPECT_TRUE(roll->AllowScrolling());
-    EXPECT_EQ(roll->GetComponent<game::QCreditsScene>(), nullptr);
+    const game::QScreenFade& cover = *game::QScreenFade::Instance;
+    ASSERT_TRUE(cover.backing && cover.loadingText);
+    // The loading text goes first (0.2 s), then the cover clears over 1 s and hands input back a fifth of
+    // the way through.
+    struct Look {
+        float at; // real seconds since the scene started
+        bool blocks;
+        float cover; // the cover's alpha, or -1 when only partly clear
+        bool text;   // the loading text still shows
+        bool rolling;
+    };
+    const Look looks[] = {
+        {0.05f, true, 1, true, false},   {0.35f, true, -1, false, false}, {0.45f, false, -1, false, false},
+        {1.30f, false, 0, false, false}, {1.45f, false, 0, false, false}, {1.55f, false, 0, false, true},
+    };
+    float now = kFrame; // building the scene stepped one frame
+    for (const Look& look : looks) {
+        StepRealSeconds(look.at - now);
+        now = look.at;
+        SCOPED_TRACE(look.at);
+        EXPECT_EQ(cover.BlocksInput(), look.blocks);
+        if (look.cover >= 0) {
+            EXPECT_NEAR(cover.backing->color().a, look.cover, 1e-3f);
+        } else {
+            EXPECT_GT(cover.backing->color().a, 0.01f);
+            EXPECT_LT(cover.backing->color().a, 0.99f);
+        }
+        EXPECT_EQ(cover.loadingText->color().a > 0.01f, look.text);
+        EXPECT_EQ(roll->AllowScrolling(), look.rolling);
+        EXPECT_EQ(Items().empty(), !look.rolling);
+        EXPECT_EQ(roll->GetComponent<game::QCreditsScene>() == nullptr, look.rolling); // gone once it started it
+    }
 }
 
 TEST_F(CreditsTest, TheBackKeyOrTheExitButtonGoesToTheTitleOnceWithTheBackwardSound) {

@@ -6,10 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/ui/AlignText.h"
 #include "game/ui/ForceAlignText.h"
 #include "game/ui/QButtonPointerHandler.h"
 #include "game/ui/QKXSlider.h"
+#include "game/ui/QNonDrawingGraphic.h"
 #include "game/ui/QShiftButtonIconWithPress.h"
 #include "game/ui/TextLink.h"
 #include "game/ui/TextSizer.h"
@@ -183,6 +185,13 @@ TEST_F(WidgetsTest, ATextSizerFollowsItsTextAndARefresh) {
     Step();
     EXPECT_FLOAT_EQ(box.size().x, 50);
     EXPECT_EQ(box.position(), engine::Vector3{}); // not snapped
+
+    // The routine resizes at the end of the frame, whatever the per-frame check saw.
+    sizer.minSize = {60, 0};
+    sizer.StartRoutine(sizer.ResizeAtEndOfFrame());
+    EXPECT_FLOAT_EQ(box.size().x, 50);
+    Step();
+    EXPECT_FLOAT_EQ(box.size().x, 60);
 }
 
 // --- alignment for the reading side ---
@@ -300,6 +309,25 @@ TEST_F(WidgetPointerTest, APressedButtonShowsItsPressedIconUntilTheFingerLifts) 
     EXPECT_TRUE(up.activeSelf());
     EXPECT_FALSE(down.activeSelf());
     EXPECT_EQ(journal, (support::Journal{"down 150", "exit", "up"}));
+}
+
+TEST_F(WidgetPointerTest, AnInvisibleTargetDrawsNothingAndStillTakesTheTouchesInItsRectangle) {
+    engine::RectTransform& area = Place("Area", {0, 0}, {400, 400});
+    auto& target = area.gameObject().AddComponent<game::QNonDrawingGraphic>();
+    auto& relay = area.gameObject().AddComponent<game::QButtonPointerHandler>();
+    relay.pointerDown.AddListener([&](engine::PointerEventData&) { journal.push_back("down"); });
+    Place("Drawn", {500, 0}, {100, 100}).gameObject().AddComponent<engine::Image>();
+    std::vector<std::string> drawn;
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList()) {
+        drawn.push_back(item.name);
+    }
+    EXPECT_EQ(drawn, std::vector<std::string>{"Drawn"});
+    EXPECT_FALSE(target.DrawsGeometry());
+    Pointer(engine::PointerPhase::Began, {390, 390});
+    Pointer(engine::PointerPhase::Ended, {390, 390});
+    Pointer(engine::PointerPhase::Began, {410, 200});
+    Pointer(engine::PointerPhase::Ended, {410, 200});
+    EXPECT_EQ(journal, support::Journal{"down"});
 }
 
 TEST_F(WidgetPointerTest, ATextLinkRaisesTheLinkUnderTheFingerSeenThroughThePressCamera) {
