@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -348,7 +349,7 @@ TEST_P(SkippedLessonTest, TheSkipSwitchStartsNoLessonAndSetsNoFlag) {
     game::DebugSwitches switches;
     switches.SkipTutorial = true;
     const game::QDebugManager debug(switches);
-    (tutorial->*GetParam().show)();
+    std::invoke(GetParam().show, *tutorial);
     For(20.0f);
     EXPECT_FALSE(tutorial->IsPlayingLesson());
     EXPECT_FALSE(QTutorialManager::FreezeAll);
@@ -412,7 +413,7 @@ class SceneChangeMidLessonTest : public LessonsUnitTest, public testing::WithPar
 
 TEST_P(SceneChangeMidLessonTest, LeavingTheSceneReleasesThePauseAndTheLocks) {
     const MidLessonCase& c = GetParam();
-    (tutorial->*c.show)();
+    std::invoke(c.show, *tutorial);
     For(c.leaveAt);
     EXPECT_TRUE(QTutorialManager::FreezeAll || QTutorialManager::FreezeAllButSlam);
     engine::Destroy(tutorial->gameObject());
