@@ -68,6 +68,22 @@ TEST_F(ScrollerScalerTest, ThePlaceInTheViewportPicksTheCurvePoints) {
     }
 }
 
+// Moves its object in the per-frame step, as a scroll view moves its content.
+struct Mover : engine::Component {
+    engine::Vector3 to;
+    void Update() override { transform().SetLocalPosition(to); }
+};
+
+TEST_F(ScrollerScalerTest, ThePlaceIsReadAfterEveryPerFrameStepHasMovedTheItem) {
+    engine::RectTransform& viewport = MakeViewport({200, 100}, {0.5f, 0.5f});
+    ScrollerScaler& scaler = MakeItem(viewport, {0, 0});
+    scaler.ScrollViewport = &viewport;
+    scaler.X = engine::Curve::Linear(0, 1);
+    scaler.gameObject().AddComponent<Mover>().to = {100, 0, 0}; // runs after the scaler's own object hooks
+    Step();
+    EXPECT_FLOAT_EQ(scaler.transform().localScale().x, 1); // the right edge, not the centre it left
+}
+
 TEST_F(ScrollerScalerTest, TheScaleIsBothCurvesOnEveryAxis) {
     engine::RectTransform& viewport = MakeViewport({200, 100}, {0.5f, 0.5f});
     ScrollerScaler& scaler = MakeItem(viewport, {100, 50});
