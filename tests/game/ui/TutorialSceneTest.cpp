@@ -3,6 +3,7 @@
 #include "engine/i18n/Localize.h"
 #include "engine/platform/NetworkProbe.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
 #include "game/feedback/QAudioManager.h"
@@ -12,6 +13,7 @@
 #include "game/player/QPlayer.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/ProfileFixture.h"
+#include "game/progression/SaveLoadManager.h"
 #include "game/ui/QBaseUI.h"
 #include "game/ui/QPauseOverlay.h"
 #include "game/ui/QTutorialManager.h"
@@ -56,6 +58,8 @@ protected:
         engine::Time::SetTimeScale(1);
     }
 
+    engine::ScopedMemoryStore store;
+
     void Play() {
         PlayerManager::ResetRunData();
         ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
@@ -93,8 +97,8 @@ protected:
 };
 
 TEST_F(TutorialSceneTest, QuittingMidLessonLeavesTheGameRunningInLaterScenes) {
-    PlayerManager& profile = PlayerManager::Instance();
-    profile.HasFinishedTutorial = true;
+    PlayerManager::Instance().HasFinishedTutorial = true;
+    game::SaveLoadManager::Save(true); // every scene's data loader reads the profile back from the store
     Play();
     QTutorialManager::Instance->ShowCritterTutorial();
     StepRealSeconds(4.0f);
@@ -104,10 +108,12 @@ TEST_F(TutorialSceneTest, QuittingMidLessonLeavesTheGameRunningInLaterScenes) {
     QuitToHub();
     EXPECT_FALSE(game::KXTime::IsPaused());
     EXPECT_FALSE(QTutorialManager::FreezeAll);
-    EXPECT_FALSE(profile.HasSeenCritterTutorial) << "a lesson cut short is told again next time";
+    // The hub loaded the profile anew: read the one it holds now.
+    EXPECT_FALSE(PlayerManager::Instance().HasSeenCritterTutorial) << "a lesson cut short is told again next time";
 
     Play();
-    Step();
+    ASSERT_TRUE(Tap("Play")) << "a run after the first one waits for its goals";
+    StepRealSeconds(1.0f);
     EXPECT_GT(game::KXTime::deltaTime(), 0.0f) << "game time runs in the next run";
     EXPECT_TRUE(TapActs());
 }
