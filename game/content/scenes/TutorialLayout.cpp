@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteCatalogue.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/UiLayout.h"
+#include "game/ui/QBaseUI.h"
 #include "game/ui/QTutorialManager.h"
 
 #include <string>
@@ -18,8 +20,8 @@ using engine::Color;
 using engine::SpriteMark;
 using engine::SpriteShape;
 
-// Above the run's counters and flashes, under the end-of-run screens and the popup.
-constexpr int TutorialOrder = 100;
+// Above the run's counters and flashes, under the pause and end-of-run screens and the popup.
+constexpr int TutorialOrder = 130;
 
 constexpr const char* HeadSprite = "UI/Tutorial/HostHead";
 constexpr const char* BodySprite = "UI/Tutorial/HostBody";
@@ -128,6 +130,8 @@ engine::Image& MakeGlow(const std::string& name, engine::Transform& canvas, floa
 QTutorialManager& MakeTutorial() {
     RegisterSprites();
     engine::GameObject& canvas = MakeScreenCanvas("Tutorial", TutorialOrder);
+    // Drawn by the interface camera like the screens that open over it, so that their order holds.
+    QBaseUI::assignUICamera(*canvas.GetComponent<engine::Canvas>(), false);
     engine::Transform& root = canvas.transform();
     engine::Image& left = MakeGlow("Left Glow", root, 0);
     engine::Image& right = MakeGlow("Right Glow", root, 1);

@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/content/Content.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/KXTime.h"
@@ -20,7 +21,9 @@
 #include "game/ui/TutorialFixture.h"
 #include "support/UiDriver.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ui_test {
 namespace {
@@ -116,6 +119,26 @@ TEST_F(TutorialSceneTest, QuittingMidLessonLeavesTheGameRunningInLaterScenes) {
     StepRealSeconds(1.0f);
     EXPECT_GT(game::KXTime::deltaTime(), 0.0f) << "game time runs in the next run";
     EXPECT_TRUE(TapActs());
+}
+
+// The coach talks over the run's counters, and the pause screen opened during a lesson covers the coach.
+TEST_F(TutorialSceneTest, ThePauseScreenIsDrawnOverTheCoachAndTheCoachOverTheCounters) {
+    Play();
+    ASSERT_TRUE(QTutorialManager::Instance->host->activeInHierarchy());
+    game::QPauseOverlay::Instance->Pause();
+    StepRealSeconds(0.5f);
+    std::vector<std::string> canvases; // each canvas's name once, in the order its items are drawn
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList()) {
+        if (item.canvas && (canvases.empty() || canvases.back() != item.canvas->gameObject().name())) {
+            canvases.push_back(item.canvas->gameObject().name());
+        }
+    }
+    const auto at = [&](const std::string& name) {
+        return std::find(canvases.begin(), canvases.end(), name) - canvases.begin();
+    };
+    ASSERT_LT(at("Tutorial"), static_cast<long>(canvases.size()));
+    EXPECT_LT(at("Run Display"), at("Tutorial"));
+    EXPECT_LT(at("Tutorial"), at("Pause Screen"));
 }
 
 TEST_F(TutorialSceneTest, QuittingAtTheSlideLessonLeavesTheNextFirstRunFree) {
