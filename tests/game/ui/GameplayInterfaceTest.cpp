@@ -19,6 +19,7 @@
 #include "game/ui/QGoalCanvas.h"
 #include "game/ui/QPauseOverlay.h"
 #include "game/ui/QStarUI.h"
+#include "game/ui/GameplaySceneFixture.h"
 #include "support/UiDriver.h"
 
 #include <memory>
@@ -31,43 +32,15 @@ using game::QGoalCanvas;
 using game::QPauseOverlay;
 
 // The real gameplay scene of a fresh run after the tutorial, with every lesson already seen.
-class GameplayInterfaceTest : public support::UiDriverTest {
+class GameplayInterfaceTest : public GameplaySceneTest {
 protected:
     void SetUp() override {
-        Reset();
-        engine::PlatformServices::SetNetwork(std::make_unique<engine::FakeNetworkProbe>());
-        game::content::RegisterContent();
+        GameplaySceneTest::SetUp();
         game::content::LoadTerms();
-        PlayerManager& profile = PlayerManager::Instance();
-        profile.HasFinishedTutorial = true;
-        profile.HasSeenMissionTutorial = true;
-        profile.HasSeenCritterTutorial = true;
-        profile.HasSeenGrumpyBottomTutorial = true;
-        profile.HasSeenSlideUnderSlimeTutorial = true;
+        SeeEveryLesson();
         game::SaveLoadManager::Save(true); // the scene's save loader reads the profile back from the store
-        engine::GameObject& audio = Make("Audio Service");
-        audio.AddComponent<game::QAudioManager>();
-        engine::SceneManager::DontDestroyOnLoad(audio);
-        engine::EventSystem::EnsureExists();
         ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
     }
-    void TearDown() override {
-        Reset();
-        engine::PlatformServices::Reset();
-    }
-    static void Reset() {
-        progression_test::ResetProfileState();
-        playertest::ResetPlayerStatics();
-        game::KXTime::RemoveAll();
-        game::QBaseUI::buttonFwd = nullptr;
-        game::QBaseUI::buttonBkwd = nullptr;
-        game::QEmptySceneGarbageCollector::loading = false;
-        game::QEmptySceneGarbageCollector::nextScene.clear();
-        QPauseOverlay::IsPaused = false;
-        engine::Time::SetTimeScale(1);
-    }
-
-    engine::ScopedMemoryStore store;
 };
 
 TEST_F(GameplayInterfaceTest, TheRunWaitsForPlayThenThePauseButtonOpensTheGoals) {

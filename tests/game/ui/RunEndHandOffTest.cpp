@@ -18,6 +18,7 @@
 #include "game/ui/QResultsOverlay.h"
 #include "game/ui/QSpinnerOverlay.h"
 #include "game/ui/QSpinnerItem.h"
+#include "game/ui/GameplaySceneFixture.h"
 #include "support/UiDriver.h"
 
 #include <memory>
@@ -35,51 +36,21 @@ using game::QSpinnerOverlay;
 
 // The real gameplay scene, its player dying for good: the run's end goes through the player's own hand-off
 // to the wheel and the results.
-class RunEndHandOffTest : public support::UiDriverTest {
+class RunEndHandOffTest : public GameplaySceneTest {
 protected:
     void SetUp() override {
-        Reset();
-        auto probe = std::make_unique<engine::FakeNetworkProbe>();
-        network = probe.get();
-        engine::PlatformServices::SetNetwork(std::move(probe));
-        game::content::RegisterContent();
+        GameplaySceneTest::SetUp();
+        SeeEveryLesson();
         PlayerManager& profile = PlayerManager::Instance();
-        profile.HasFinishedTutorial = true;
-        profile.HasSeenMissionTutorial = true;
-        profile.HasSeenCritterTutorial = true;
-        profile.HasSeenGrumpyBottomTutorial = true;
-        profile.HasSeenSlideUnderSlimeTutorial = true;
         PlayerManager::ResetRunData();
         // No revive offer: no best to come close to, and the countdown far from 0.
         profile.BestScore = 0;
         game::AdManager::SetRoundsSinceLastReviveOpportunity(5);
-
-        engine::GameObject& audio = Make("Audio Service");
-        audio.AddComponent<game::QAudioManager>();
-        engine::SceneManager::DontDestroyOnLoad(audio);
-        engine::EventSystem::EnsureExists();
         ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
         Step(120); // the fade in and the round start
         ASSERT_TRUE(game::QPlayer::Instance);
         ASSERT_TRUE(QSpinnerOverlay::instance);
         ASSERT_TRUE(game::QResultsOverlay::instance);
-    }
-    void TearDown() override {
-        Reset();
-        engine::PlatformServices::Reset();
-    }
-
-    static void Reset() {
-        progression_test::ResetProfileState();
-        playertest::ResetPlayerStatics();
-        game::KXTime::RemoveAll();
-        game::KXTime::OnTimeScaleChange.Clear();
-        game::QBaseUI::buttonFwd = nullptr;
-        game::QBaseUI::buttonBkwd = nullptr;
-        game::QEmptySceneGarbageCollector::loading = false;
-        game::QEmptySceneGarbageCollector::nextScene.clear();
-        QSpinnerOverlay::SeenSpinnerOnDeathThisRound = false;
-        engine::Time::SetTimeScale(1);
     }
 
     static game::QPlayer& Player() { return *game::QPlayer::Instance; }
@@ -114,7 +85,6 @@ protected:
         StepRealSeconds(2.8f);
     }
 
-    engine::FakeNetworkProbe* network = nullptr;
 };
 
 TEST_F(RunEndHandOffTest, TheFirstDeathOfALoadOpensTheWheelAndItsCloseOpensTheResults) {

@@ -19,6 +19,7 @@
 #include "game/ui/QPauseOverlay.h"
 #include "game/ui/QTutorialManager.h"
 #include "game/ui/TutorialFixture.h"
+#include "game/ui/GameplaySceneFixture.h"
 #include "support/UiDriver.h"
 
 #include <algorithm>
@@ -32,37 +33,8 @@ using game::PlayerManager;
 using game::QTutorialManager;
 
 // The real gameplay scene, left through the pause screen's quit in the middle of a lesson, then played again.
-class TutorialSceneTest : public support::UiDriverTest {
+class TutorialSceneTest : public GameplaySceneTest {
 protected:
-    void SetUp() override {
-        Reset();
-        engine::PlatformServices::SetNetwork(std::make_unique<engine::FakeNetworkProbe>());
-        game::content::RegisterContent();
-        engine::GameObject& audio = Make("Audio Service");
-        audio.AddComponent<game::QAudioManager>();
-        engine::SceneManager::DontDestroyOnLoad(audio);
-        engine::EventSystem::EnsureExists();
-    }
-    void TearDown() override {
-        Reset();
-        engine::PlatformServices::Reset();
-    }
-
-    static void Reset() {
-        progression_test::ResetProfileState();
-        playertest::ResetPlayerStatics();
-        tutorial_test::ResetTutorialStatics();
-        game::KXTime::RemoveAll();
-        game::KXTime::OnTimeScaleChange.Clear();
-        game::QBaseUI::buttonFwd = nullptr;
-        game::QBaseUI::buttonBkwd = nullptr;
-        game::QEmptySceneGarbageCollector::loading = false;
-        game::QEmptySceneGarbageCollector::nextScene.clear();
-        engine::Time::SetTimeScale(1);
-    }
-
-    engine::ScopedMemoryStore store;
-
     void Play() {
         PlayerManager::ResetRunData();
         ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
