@@ -12,6 +12,7 @@
 #include "game/player/QPlayer.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/ProfileFixture.h"
+#include "game/progression/SaveLoadManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdProvider.h"
 #include "game/ui/QBaseUI.h"
@@ -46,7 +47,9 @@ protected:
         // No revive offer: no best to come close to, and the countdown far from 0.
         profile.BestScore = 0;
         game::AdManager::SetRoundsSinceLastReviveOpportunity(5);
+        game::SaveLoadManager::Save(true); // the scene's save loader reads the profile back from the store
         ASSERT_TRUE(app.LoadSceneNow("Gameplay"));
+        ASSERT_TRUE(PlayerManager::Instance().HasFinishedTutorial) << "a run after the first one";
         Step(120); // the fade in and the round start
         ASSERT_TRUE(game::QPlayer::Instance);
         ASSERT_TRUE(QSpinnerOverlay::instance);
