@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/ui/QBaseUI.h"
 
 namespace game::content {
 
@@ -26,6 +27,12 @@ engine::GameObject& MakeScreenCanvas(const std::string& name, int sortingOrder) 
     root.AddComponent<engine::Canvas>().SetSortingOrder(sortingOrder);
     root.AddComponent<engine::CanvasScaler>();
     root.AddComponent<engine::GraphicRaycaster>();
+    return root;
+}
+
+engine::GameObject& MakeInterfaceCanvas(const std::string& name, int sortingOrder) {
+    engine::GameObject& root = MakeScreenCanvas(name, sortingOrder);
+    QBaseUI::assignUICamera(*root.GetComponent<engine::Canvas>(), false);
     return root;
 }
 

@@ -17,6 +17,10 @@ namespace game::content {
 
 // A root canvas over the whole screen at the given drawing order.
 engine::GameObject& MakeScreenCanvas(const std::string& name, int sortingOrder);
+// The same, drawn by the scene's interface camera like the screens that open over it, so that the drawing
+// order holds among them all (a canvas drawn over the cameras would cover every screen). The camera must
+// already stand.
+engine::GameObject& MakeInterfaceCanvas(const std::string& name, int sortingOrder);
 // An image filling its parent's rectangle.
 engine::Image& MakeFullScreenImage(const std::string& name, engine::Transform& parent, const engine::Color& color);
 // A centred text showing a term; development panels pass localized false to show the text as it stands.

@@ -28,7 +28,7 @@ void AddSoundAndEffects() {
 }
 
 void AddScenery(engine::GameObject* cameraRig) {
-    engine::GameObject& vignetteCanvas = MakeScreenCanvas("Vignette Canvas", kVignetteOrder);
+    engine::GameObject& vignetteCanvas = MakeInterfaceCanvas("Vignette Canvas", kVignetteOrder);
     engine::Image& vignette = MakeFullScreenImage("Vignette", vignetteCanvas.transform(), engine::Color::White());
     vignette.SetRaycastTarget(false);
     vignette.gameObject().SetActive(false);
@@ -39,12 +39,12 @@ void AddScenery(engine::GameObject* cameraRig) {
 }
 
 void AddScreenEffects() {
-    engine::GameObject& bannerCanvas = MakeScreenCanvas("Banner Canvas", kBannerOrder);
+    engine::GameObject& bannerCanvas = MakeInterfaceCanvas("Banner Canvas", kBannerOrder);
     engine::Text& banner = MakeTermText("Banner", bannerCanvas.transform(), "-", 120);
     banner.gameObject().SetActive(false);
     bannerCanvas.AddComponent<QTextSlammer>().text = banner;
 
-    engine::GameObject& flashCanvas = MakeScreenCanvas("Flash Canvas", kFlashOrder);
+    engine::GameObject& flashCanvas = MakeInterfaceCanvas("Flash Canvas", kFlashOrder);
     engine::Image& flash = MakeFullScreenImage("Flash", flashCanvas.transform(), engine::Color::White());
     flash.SetRaycastTarget(false);
     flash.gameObject().SetActive(false);

@@ -54,9 +54,10 @@ void AddGameManager(GameplaySceneParts& parts) {
     managers.AddComponent<QRoutine>();
     managers.AddComponent<QDebugManager>();
     QGameManager& game = managers.AddComponent<QGameManager>();
+    // The portal manager comes with the interface camera, which the lava's countdown is drawn by.
+    game.portalManager = &MakePortalManager();
     game.LavaObject = &MakeLava();
     game.BlackOverlayForAds = &MakeAdCover();
-    game.portalManager = &MakePortalManager();
     game.circle = &MakeRadius();
     engine::GameObject& listeners = engine::GameObject::Create("Pause Listeners");
     listeners.AddComponent<QAppEventListener>();

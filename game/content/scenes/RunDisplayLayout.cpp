@@ -114,13 +114,6 @@ engine::Text& MakeNumber(const std::string& name, engine::Transform& parent, flo
     return text;
 }
 
-// Drawn by the interface camera like the screens that open over it, so their order holds among them all.
-engine::GameObject& MakeRunCanvas(const std::string& name, int order) {
-    engine::GameObject& root = MakeScreenCanvas(name, order);
-    QBaseUI::assignUICamera(*root.GetComponent<engine::Canvas>(), false);
-    return root;
-}
-
 template <class Screen> std::function<void()> Call(Screen& screen, void (Screen::*action)()) {
     engine::Ref<Screen> target = &screen;
     return [target, action] {
@@ -234,7 +227,7 @@ void MakeMissionBanner(engine::Transform& display, QStarUI& stars) {
 
 void MakeRunDisplay() {
     RegisterRunDisplayArt();
-    engine::GameObject& display = MakeRunCanvas("Run Display", DisplayOrder);
+    engine::GameObject& display = MakeInterfaceCanvas("Run Display", DisplayOrder);
     MakeCoinCounter(display.transform());
     MakeKeyCounter(display.transform());
     MakeScoreCounter(display.transform());
@@ -244,7 +237,7 @@ void MakeRunDisplay() {
 }
 
 QGoalCanvas& MakeGoalsPanel() {
-    engine::GameObject& root = MakeRunCanvas("Goals Panel", GoalsOrder);
+    engine::GameObject& root = MakeInterfaceCanvas("Goals Panel", GoalsOrder);
     engine::Image& backing = MakeFullScreenImage("Backing", root.transform(), Color{0.05f, 0.04f, 0.1f, 0.85f});
     engine::Text& header = MakeText("Header", root.transform(), "Goals/Header", 96, Cream);
     Place(header.gameObject(), 0, 520, 900, 160);

@@ -82,7 +82,7 @@ SkeletonAnimation& AddSkeleton(engine::GameObject& object, std::shared_ptr<const
 }
 
 engine::GameObject& MakeCountdown(QLavaBehaviour& lava) {
-    engine::GameObject& canvas = MakeScreenCanvas("Lava Countdown Canvas", CountdownOrder);
+    engine::GameObject& canvas = MakeInterfaceCanvas("Lava Countdown Canvas", CountdownOrder);
     auto& group = canvas.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     engine::GameObject& timer = engine::GameObject::Create("Lava Timer", &canvas.transform());

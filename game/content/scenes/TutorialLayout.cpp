@@ -2,12 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteCatalogue.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/UiLayout.h"
-#include "game/ui/QBaseUI.h"
 #include "game/ui/QTutorialManager.h"
 
 #include <string>
@@ -129,9 +127,7 @@ engine::Image& MakeGlow(const std::string& name, engine::Transform& canvas, floa
 
 QTutorialManager& MakeTutorial() {
     RegisterSprites();
-    engine::GameObject& canvas = MakeScreenCanvas("Tutorial", TutorialOrder);
-    // Drawn by the interface camera like the screens that open over it, so that their order holds.
-    QBaseUI::assignUICamera(*canvas.GetComponent<engine::Canvas>(), false);
+    engine::GameObject& canvas = MakeInterfaceCanvas("Tutorial", TutorialOrder);
     engine::Transform& root = canvas.transform();
     engine::Image& left = MakeGlow("Left Glow", root, 0);
     engine::Image& right = MakeGlow("Right Glow", root, 1);

@@ -93,7 +93,8 @@ TEST_F(TutorialSceneTest, QuittingMidLessonLeavesTheGameRunningInLaterScenes) {
     EXPECT_TRUE(TapActs());
 }
 
-// The coach talks over the run's counters, and the pause screen opened during a lesson covers the coach.
+// The coach talks over the run's counters, and the pause screen opened during a lesson covers the coach and
+// everything else of the run.
 TEST_F(TutorialSceneTest, ThePauseScreenIsDrawnOverTheCoachAndTheCoachOverTheCounters) {
     Play();
     ASSERT_TRUE(QTutorialManager::Instance->host->activeInHierarchy());
@@ -108,8 +109,10 @@ TEST_F(TutorialSceneTest, ThePauseScreenIsDrawnOverTheCoachAndTheCoachOverTheCou
     const auto at = [&](const std::string& name) {
         return std::find(canvases.begin(), canvases.end(), name) - canvases.begin();
     };
-    ASSERT_LT(at("Tutorial"), static_cast<long>(canvases.size()));
-    EXPECT_LT(at("Run Display"), at("Tutorial"));
+    ASSERT_LT(at("Pause Screen"), static_cast<long>(canvases.size()));
+    for (const char* under : {"Vignette Canvas", "Lava Countdown Canvas", "Run Display"}) {
+        EXPECT_LT(at(under), at("Tutorial")) << under;
+    }
     EXPECT_LT(at("Tutorial"), at("Pause Screen"));
 }
 
