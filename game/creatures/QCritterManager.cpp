@@ -205,30 +205,12 @@ void QCritterManager::HandleCritterFallAt(int x, int y) {
 }
 
 float QCritterManager::HideCrittersWithFlash() {
-    const engine::Ref<QCritterManager> self(this);
     float d = kFirstFlash;
     Erase(followers_, nullptr);
     for (const auto& ref : followers_) {
-        QCritter& follower = *ref.Get();
-        cancelPendingFlash(&follower);
-        follower.StopFollowerRoutines();
-        const engine::Ref<QCritter> held = ref;
-        pendingFlash_[&follower] = {
-            QRoutine::WaitAndPerform(
-                [self, held] {
-                    if (self && held) {
-                        self->CritterFlash(*held, false);
-                    }
-                },
-                d),
-            QRoutine::WaitAndPerform(
-                [held] {
-                    if (held) {
-                        held->gameObject().SetActive(false);
-                    }
-                },
-                d + kHideAfterFlash),
-        };
+        cancelPendingFlash(ref.Get());
+        ref->StopFollowerRoutines();
+        scheduleFlash(ref, d, kHideAfterFlash, false);
         d += kHideStep;
     }
     return d;
@@ -246,33 +228,35 @@ void QCritterManager::showCrittersWithFlash() {
         engine::Log::Warning("No player to show the critters at");
         return;
     }
-    const engine::Ref<QCritterManager> self(this);
     float d = kFirstFlash;
     Erase(followers_, nullptr);
     for (const auto& ref : followers_) {
-        QCritter& follower = *ref.Get();
-        cancelPendingFlash(&follower);
-        follower.MoveTo(player->X(), player->Y());
-        follower.CorrectOffsetInstantly();
-        const engine::Ref<QCritter> held = ref;
-        pendingFlash_[&follower] = {
-            QRoutine::WaitAndPerform(
-                [self, held] {
-                    if (self && held) {
-                        self->CritterFlash(*held, true);
-                    }
-                },
-                d),
-            QRoutine::WaitAndPerform(
-                [held] {
-                    if (held) {
-                        held->gameObject().SetActive(true);
-                    }
-                },
-                d + kShowAfterFlash),
-        };
+        cancelPendingFlash(ref.Get());
+        ref->MoveTo(player->X(), player->Y());
+        ref->CorrectOffsetInstantly();
+        scheduleFlash(ref, d, kShowAfterFlash, true);
         d += kShowStep;
     }
+}
+
+void QCritterManager::scheduleFlash(const engine::Ref<QCritter>& follower, float at, float after, bool show) {
+    const engine::Ref<QCritterManager> self(this);
+    pendingFlash_[follower.Get()] = {
+        QRoutine::WaitAndPerform(
+            [self, follower, show] {
+                if (self && follower) {
+                    self->CritterFlash(*follower, show);
+                }
+            },
+            at),
+        QRoutine::WaitAndPerform(
+            [follower, show] {
+                if (follower) {
+                    follower->gameObject().SetActive(show);
+                }
+            },
+            at + after),
+    };
 }
 
 // A later hide or show wins: the earlier one's steps would otherwise hide a shown follower for good.

@@ -77,6 +77,8 @@ private:
     void showCrittersWithFlash();
     // Stops the hide or show steps still waiting for that follower.
     void cancelPendingFlash(const QCritter* follower);
+    // The follower's flash after `at` seconds and, `after` later, its object shown or hidden.
+    void scheduleFlash(const engine::Ref<QCritter>& follower, float at, float after, bool show);
     static engine::Routine startWhenPlayerExists(engine::Ref<QCritter> critter);
 
     std::vector<engine::Ref<QCritter>> followers_;
