@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/feedback/QAudioManager.h"
 #include "game/framework/QEmptySceneGarbageCollector.h"
 #include "game/progression/ProfileFixture.h"
@@ -31,6 +32,9 @@ protected:
         RegisterClip("button_backward");
     }
     void TearDown() override { Reset(); }
+
+    // A store of the screen's own: what earlier tests saved must not shape the profile its scene loads.
+    engine::ScopedMemoryStore store;
 
     static void Reset() {
         progression_test::ResetProfileState();
